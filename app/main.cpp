@@ -1,0 +1,5 @@
+#include "engine/core/log.h"
+int main() {
+  engine::Log::Info("Scrivlet");
+  return 0;
+}
