@@ -1,0 +1,114 @@
+#include "engine/scene/lifecycle.h"
+
+#include <vector>
+
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+void (*g_stopOwnerRoutines)(ObjectId) = nullptr;
+
+namespace {
+// Ids, not pointers: a callback may destroy (immediately) what comes after it.
+std::vector<ObjectId> ComponentIds(const SceneObject* o) {
+  std::vector<ObjectId> ids;
+  ids.reserve(o->components().size());
+  for (auto& c : o->components()) ids.push_back(c->id());
+  return ids;
+}
+std::vector<ObjectId> ChildIds(const SceneObject* o) {
+  std::vector<ObjectId> ids;
+  ids.reserve(o->children().size());
+  for (auto& c : o->children()) ids.push_back(c->id());
+  return ids;
+}
+Component* LookupComponent(ObjectId id) { return dynamic_cast<Component*>(ObjectTable::Lookup(id)); }
+SceneObject* LookupObject(ObjectId id) { return dynamic_cast<SceneObject*>(ObjectTable::Lookup(id)); }
+}  // namespace
+
+bool Lifecycle::ShouldBeActive(const SceneObject* o) {
+  if (!o->activeSelf_ || !o->scene_ || !o->scene_->isLive()) return false;
+  return o->parent_ ? o->parent_->activeInHierarchy_ : true;
+}
+
+void Lifecycle::Activate(SceneObject* o) {
+  if (o->activeInHierarchy_ || !ShouldBeActive(o)) return;
+  o->activeInHierarchy_ = true;
+  for (ObjectId id : ComponentIds(o)) {
+    Component* c = LookupComponent(id);
+    if (!c || c->destroying_ || !o->activeInHierarchy_) continue;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+    if (c->enabled_ && !c->enableCalled_ && o->activeInHierarchy_ && !c->destroying_) {
+      c->enableCalled_ = true;
+      c->OnEnable();
+    }
+  }
+  if (!o->activeInHierarchy_) return;
+  for (ObjectId id : ChildIds(o)) {
+    SceneObject* child = LookupObject(id);
+    if (child && child->parent_ == o) Activate(child);
+  }
+}
+
+void Lifecycle::Deactivate(SceneObject* o) {
+  if (!o->activeInHierarchy_) return;
+  o->activeInHierarchy_ = false;
+  for (ObjectId id : ComponentIds(o)) {
+    Component* c = LookupComponent(id);
+    if (!c) continue;
+    if (c->enableCalled_) {
+      c->enableCalled_ = false;
+      c->OnDisable();
+    }
+    if (g_stopOwnerRoutines) g_stopOwnerRoutines(id);
+  }
+  for (ObjectId id : ChildIds(o)) {
+    SceneObject* child = LookupObject(id);
+    if (child && child->parent_ == o) Deactivate(child);
+  }
+}
+
+void Lifecycle::EnableComponent(Component* c) {
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+  }
+  if (c->enabled_ && !c->enableCalled_ && c->owner_->activeInHierarchy_) {
+    c->enableCalled_ = true;
+    c->OnEnable();
+  }
+}
+
+void Lifecycle::DisableComponent(Component* c) {
+  if (c->enableCalled_) {
+    c->enableCalled_ = false;
+    c->OnDisable();
+  }
+}
+
+void Lifecycle::RunDestroyCallbacks(Component* c) {
+  c->destroying_ = true;
+  if (c->enableCalled_) {
+    c->enableCalled_ = false;
+    c->OnDisable();
+  }
+  if (g_stopOwnerRoutines) g_stopOwnerRoutines(c->id());
+  if (c->awoken_) {
+    c->awoken_ = false;
+    c->OnDestroy();
+  }
+}
+
+void Lifecycle::RunDestroyCallbacks(SceneObject* o) {
+  o->destroying_ = true;
+  for (ObjectId id : ChildIds(o))
+    if (SceneObject* child = LookupObject(id)) RunDestroyCallbacks(child);
+  for (ObjectId id : ComponentIds(o))
+    if (Component* c = LookupComponent(id)) RunDestroyCallbacks(c);
+  o->activeInHierarchy_ = false;
+}
+
+}  // namespace engine

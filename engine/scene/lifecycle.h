@@ -1,0 +1,24 @@
+#pragma once
+// Internal: the callbacks that run when objects are activated, deactivated and destroyed.
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+
+struct Lifecycle {
+  // `o` has just become active in the hierarchy: Awake / OnEnable down its subtree.
+  static void Activate(SceneObject* o);
+  // `o` has just stopped being active in the hierarchy: OnDisable down its subtree and
+  // its routines stop.
+  static void Deactivate(SceneObject* o);
+  // Runs the disable and destroy callbacks of the subtree, children first.
+  static void RunDestroyCallbacks(SceneObject* o);
+  static void RunDestroyCallbacks(Component* c);
+  static void EnableComponent(Component* c);
+  static void DisableComponent(Component* c);
+  static bool ShouldBeActive(const SceneObject* o);
+};
+
+// Stops every routine and timed call owned by `owner`; set by the routine layer.
+extern void (*g_stopOwnerRoutines)(ObjectId owner);
+
+}  // namespace engine
