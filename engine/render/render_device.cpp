@@ -1,0 +1,349 @@
+#include "engine/render/render_device.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+struct RenderDevice::SdlVertexBuffer {
+  std::vector<SDL_Vertex> vertices;
+};
+
+namespace {
+
+uint8_t ToByte(float v) {
+  if (!(v > 0)) return 0;
+  if (v >= 1) return 255;
+  return static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
+
+std::string SdlError() {
+  const char* e = SDL_GetError();
+  return e && *e ? e : "unknown error";
+}
+
+}  // namespace
+
+Rgba8 Image::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {};
+  const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, bool vsync) {
+  if (!window) {
+    Log::Error("render: no window to create a renderer for");
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  std::unique_ptr<RenderDevice> device(new RenderDevice());
+  Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  device->renderer_ = SDL_CreateRenderer(window, -1, flags);
+  if (!device->renderer_) {
+    Log::Warning("render: no accelerated renderer (" + SdlError() + "), using the software renderer");
+    // Keeps SDL from loading a GL driver just to show the software frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    device->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!device->renderer_) {
+    Log::Error("render: cannot create a renderer: " + SdlError());
+    return nullptr;
+  }
+  if (!device->Init()) return nullptr;
+  return device;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int height) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  if (width <= 0 || height <= 0) {
+    Log::Error("render: off-screen size " + std::to_string(width) + "x" + std::to_string(height) +
+               " is invalid, using 1920x1080");
+    width = 1920;
+    height = 1080;
+  }
+  std::unique_ptr<RenderDevice> device(new RenderDevice());
+  device->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!device->surface_) {
+    Log::Error("render: cannot create an off-screen surface: " + SdlError());
+    return nullptr;
+  }
+  device->renderer_ = SDL_CreateSoftwareRenderer(device->surface_);
+  if (!device->renderer_) {
+    Log::Error("render: cannot create the software renderer: " + SdlError());
+    return nullptr;
+  }
+  if (!device->Init()) return nullptr;
+  return device;
+}
+
+bool RenderDevice::Init() {
+  scratch_ = std::make_unique<SdlVertexBuffer>();
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+    Log::Warning(std::string("render: PNG support did not initialise: ") + IMG_GetError());
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  white_ = CreateTexture(1, 1, white);
+  const uint8_t magenta[4] = {255, 0, 255, 255};
+  placeholder_ = CreateTexture(1, 1, magenta);
+  if (!white_ || !placeholder_) {
+    Log::Error("render: cannot create the built-in textures: " + SdlError());
+    return false;
+  }
+  textures_[white_.id].keep = true;
+  textures_[placeholder_.id].keep = true;
+  return true;
+}
+
+RenderDevice::~RenderDevice() {
+  for (auto& [id, e] : textures_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  textures_.clear();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+TextureSize RenderDevice::outputSize() const {
+  if (surface_) return {surface_->w, surface_->h};
+  int w = 0, h = 0;
+  // The screen, whatever target is bound.
+  SDL_Texture* bound = SDL_GetRenderTarget(renderer_);
+  if (bound) SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (bound) SDL_SetRenderTarget(renderer_, bound);
+  return {w, h};
+}
+
+TextureHandle RenderDevice::Adopt(SDL_Texture* texture, int width, int height, bool target, bool keep) {
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  TextureHandle h{nextId_++};
+  textures_[h.id] = Entry{texture, width, height, target, keep};
+  return h;
+}
+
+SDL_Texture* RenderDevice::Lookup(TextureHandle texture) const {
+  auto it = textures_.find(texture.id);
+  return it == textures_.end() ? nullptr : it->second.texture;
+}
+
+TextureHandle RenderDevice::LoadTexture(const std::string& path) {
+  if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
+  TextureHandle result = placeholder_;
+  SDL_Surface* surface = IMG_Load(path.c_str());
+  if (!surface) {
+    Log::Error("render: cannot load image '" + path + "': " + IMG_GetError() + "; drawing a placeholder");
+  } else {
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!tex) {
+      Log::Error("render: cannot make a texture of '" + path + "': " + SdlError() + "; drawing a placeholder");
+    } else {
+      SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+      result = Adopt(tex, surface->w, surface->h, false, true);
+    }
+    SDL_FreeSurface(surface);
+  }
+  byPath_[path] = result;
+  return result;
+}
+
+TextureHandle RenderDevice::CreateTexture(int width, int height, std::span<const uint8_t> rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) {
+    Log::Error("render: texture pixels do not match " + std::to_string(width) + "x" + std::to_string(height) +
+               "; drawing a placeholder");
+    return placeholder_;
+  }
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!tex) {
+    Log::Error("render: cannot create a " + std::to_string(width) + "x" + std::to_string(height) +
+               " texture: " + SdlError());
+    return placeholder_;
+  }
+  SDL_UpdateTexture(tex, nullptr, rgba.data(), width * 4);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  return Adopt(tex, width, height, false, false);
+}
+
+TextureHandle RenderDevice::CreateTextureFromSurface(SDL_Surface* surface) {
+  if (!surface) return {};
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (!tex) {
+    Log::Error("render: cannot make a texture from a surface: " + SdlError());
+    return {};
+  }
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  return Adopt(tex, surface->w, surface->h, false, false);
+}
+
+TextureHandle RenderDevice::CreateRenderTarget(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    Log::Error("render: render target size " + std::to_string(width) + "x" + std::to_string(height) +
+               " is invalid");
+    return {};
+  }
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!tex) {
+    Log::Error("render: cannot create a render target: " + SdlError());
+    return {};
+  }
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  TextureHandle h = Adopt(tex, width, height, true, false);
+  // Start transparent.
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, tex);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderTarget(renderer_, previous);
+  return h;
+}
+
+void RenderDevice::DestroyTexture(TextureHandle texture) {
+  auto it = textures_.find(texture.id);
+  if (it == textures_.end() || it->second.keep) return;
+  if (target_ == texture) SetRenderTarget({});
+  SDL_DestroyTexture(it->second.texture);
+  textures_.erase(it);
+}
+
+bool RenderDevice::IsValid(TextureHandle texture) const { return textures_.count(texture.id) != 0; }
+
+TextureSize RenderDevice::SizeOf(TextureHandle texture) const {
+  auto it = textures_.find(texture.id);
+  if (it == textures_.end()) return {};
+  return {it->second.width, it->second.height};
+}
+
+Sprite RenderDevice::WholeSprite(TextureHandle texture, float pixelsPerUnit) const {
+  TextureSize s = SizeOf(texture);
+  return Sprite::Whole(texture, s.width, s.height, pixelsPerUnit);
+}
+
+Sprite RenderDevice::LoadSprite(const std::string& path, float pixelsPerUnit) {
+  return WholeSprite(LoadTexture(path), pixelsPerUnit);
+}
+
+bool RenderDevice::SetRenderTarget(TextureHandle target) {
+  SDL_Texture* tex = nullptr;
+  if (target.valid()) {
+    auto it = textures_.find(target.id);
+    if (it == textures_.end() || !it->second.target) {
+      Log::Error("render: texture " + std::to_string(target.id) + " is not a render target");
+      return false;
+    }
+    tex = it->second.texture;
+  }
+  if (SDL_SetRenderTarget(renderer_, tex) != 0) {
+    Log::Error("render: cannot switch render target: " + SdlError());
+    return false;
+  }
+  target_ = tex ? target : TextureHandle{};
+  // A target switch resets SDL's clip; ours follows.
+  clip_.reset();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  return true;
+}
+
+void RenderDevice::Clear(const Color& c) {
+  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+  // Clear covers the whole target, not the clip rectangle.
+  if (clip_) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_.reset();
+  }
+  SDL_RenderClear(renderer_);
+}
+
+void RenderDevice::DrawGeometry(TextureHandle texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                                const std::optional<PixelRect>& clip) {
+  if (vertices.empty() || indices.size() < 3) return;
+  SDL_Texture* tex = nullptr;
+  if (texture.valid() && texture != white_) {
+    tex = Lookup(texture);
+    if (!tex) return;  // destroyed: nothing to draw
+  }
+  const int count = static_cast<int>(vertices.size());
+  for (int i : indices) {
+    if (i < 0 || i >= count) {
+      Log::Error("render: triangle index " + std::to_string(i) + " is out of range (" + std::to_string(count) +
+                 " vertices); nothing drawn");
+      return;
+    }
+  }
+  if (clip != clip_) {
+    if (clip) {
+      SDL_Rect r{clip->x, clip->y, std::max(clip->w, 0), std::max(clip->h, 0)};
+      SDL_RenderSetClipRect(renderer_, &r);
+    } else {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    clip_ = clip;
+  }
+  if (clip && (clip->w <= 0 || clip->h <= 0)) return;  // SDL treats an empty clip as none
+
+  auto& out = scratch_->vertices;
+  out.resize(vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const Vertex& v = vertices[i];
+    out[i].position = {v.pos.x, v.pos.y};
+    out[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+    out[i].tex_coord = {v.uv.x, v.uv.y};
+  }
+  if (SDL_RenderGeometry(renderer_, tex, out.data(), count, indices.data(), static_cast<int>(indices.size())) != 0) {
+    Log::Error("render: drawing geometry failed: " + SdlError());
+    return;
+  }
+  ++drawCalls_;
+}
+
+void RenderDevice::Present() {
+  SDL_RenderPresent(renderer_);
+  drawCalls_ = 0;
+}
+
+Image RenderDevice::ReadPixels() const {
+  Image img;
+  int w = 0, h = 0;
+  if (target_) {
+    TextureSize s = SizeOf(target_);
+    w = s.width;
+    h = s.height;
+  } else {
+    TextureSize s = outputSize();
+    w = s.width;
+    h = s.height;
+  }
+  if (w <= 0 || h <= 0) return img;
+  img.width = w;
+  img.height = h;
+  img.rgba.resize(static_cast<size_t>(w) * h * 4);
+  // Make sure queued draws are done before reading.
+  SDL_RenderFlush(renderer_);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) {
+    Log::Error("render: cannot read pixels back: " + SdlError());
+    return {};
+  }
+  return img;
+}
+
+bool RenderDevice::SavePng(const Image& image, const std::string& path) {
+  if (image.empty()) {
+    Log::Error("render: nothing to save to '" + path + "'");
+    return false;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                                      image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    Log::Error("render: cannot wrap pixels for '" + path + "': " + SdlError());
+    return false;
+  }
+  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) Log::Error("render: cannot write '" + path + "': " + IMG_GetError());
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+bool RenderDevice::SaveScreenshot(const std::string& path) const { return SavePng(ReadPixels(), path); }
+
+}  // namespace engine
