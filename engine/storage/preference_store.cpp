@@ -1,0 +1,447 @@
+#include "engine/storage/preference_store.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFileName = "prefs.sqlite";
+// The schema this code writes; a file with a higher user_version was written by a newer
+// build and is treated like any other file we cannot read.
+constexpr int kSchemaVersion = 1;
+
+const char* TypeName(PrefType t) {
+  switch (t) {
+    case PrefType::Int: return "int";
+    case PrefType::Float: return "float";
+    case PrefType::String: return "string";
+  }
+  return "?";
+}
+
+std::string UtcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+  return buf;
+}
+
+bool Exists(const std::string& p) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(p, ec));
+}
+
+struct Statement {
+  sqlite3_stmt* s = nullptr;
+  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
+  ~Statement() { sqlite3_finalize(s); }
+};
+
+std::unique_ptr<PreferenceStore>& InstanceSlot() {
+  static std::unique_ptr<PreferenceStore> slot;
+  return slot;
+}
+bool g_exitHookInstalled = false;
+
+void EnsureExitHook() {
+  if (g_exitHookInstalled) return;
+  g_exitHookInstalled = true;
+  // The log's own statics must outlive the store's final flush at exit, so make sure they
+  // exist before the hook is registered (exit runs hooks and static destructors in reverse
+  // order of registration).
+  { LogCapture warmUp; }
+  std::atexit([] { PreferenceStore::CloseInstance(); });
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(const std::string& directory) : directory_(directory) {
+  if (directory_.empty()) directory_ = ".";
+  path_ = (fs::path(directory_) / kFileName).string();
+
+  std::error_code ec;
+  fs::create_directories(directory_, ec);
+  if (ec) {
+    Log::Error("Preferences: cannot create the folder " + directory_ + " (" + ec.message() +
+               "); settings are kept in memory only and will not be saved");
+    return;
+  }
+
+  std::string problem;
+  OpenResult r = OpenFile(problem);
+  if (r == OpenResult::Damaged) {
+    CloseFile();
+    if (!MoveAside(problem)) return;  // logged; memory only, the damaged file is left untouched
+    r = OpenFile(problem);
+  }
+  if (r != OpenResult::Ok) {
+    CloseFile();
+    Log::Error("Preferences: cannot use " + path_ + " (" + problem +
+               "); settings are kept in memory only and will not be saved");
+    return;
+  }
+  Load();
+}
+
+PreferenceStore::~PreferenceStore() {
+  if (PendingChanges() > 0 && db_) Flush();
+  CloseFile();
+}
+
+PreferenceStore::OpenResult PreferenceStore::OpenFile(std::string& problem) {
+  const bool existed = Exists(path_);
+  // A file without the SQLite header is not handed to SQLite at all: opening it could
+  // already replay or delete a stray -wal next to it.
+  if (existed && fs::is_regular_file(path_)) {
+    std::error_code ec;
+    auto size = fs::file_size(path_, ec);
+    if (!ec && size > 0) {
+      char header[16] = {};
+      std::ifstream in(path_, std::ios::binary);
+      in.read(header, sizeof header);
+      if (!in || std::memcmp(header, "SQLite format 3", 16) != 0) {
+        problem = "not a database";
+        return OpenResult::Damaged;
+      }
+    }
+  }
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    // A file that exists but cannot even be opened is unreadable; a missing one that
+    // cannot be created means the folder is not writable.
+    return existed && rc != SQLITE_BUSY ? OpenResult::Damaged : OpenResult::Unavailable;
+  }
+  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_extended_result_codes(db_, 0);
+  // Until the file has passed its checks, closing the connection must not checkpoint or
+  // remove the -wal: a damaged store is moved aside exactly as it was found.
+  SetKeepWalOnClose(true);
+
+  auto classify = [&](int code) {
+    problem = sqlite3_errmsg(db_);
+    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT ||
+        code == SQLITE_CANTOPEN || code == SQLITE_PERM || code == SQLITE_AUTH)
+      return OpenResult::Damaged;
+    return OpenResult::Unavailable;  // busy, locked, out of memory, I/O: not proven damaged
+  };
+
+  // Read the whole file before writing anything to it: a damaged file must stay as it is.
+  {
+    Statement check(db_, "PRAGMA quick_check");
+    if (!check.s) return classify(sqlite3_errcode(db_));
+    int step = sqlite3_step(check.s);
+    if (step != SQLITE_ROW) return classify(step == SQLITE_DONE ? SQLITE_CORRUPT : step);
+    const char* first = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
+    if (!first || std::string(first) != "ok") {
+      problem = std::string("quick check failed: ") + (first ? first : "?");
+      for (char& ch : problem)
+        if (ch == '\n') ch = ' ';
+      return OpenResult::Damaged;
+    }
+  }
+
+  int version = 0;
+  int tables = 0;
+  bool ourTable = false;
+  {
+    Statement v(db_, "PRAGMA user_version");
+    if (!v.s || sqlite3_step(v.s) != SQLITE_ROW) return classify(sqlite3_errcode(db_));
+    version = sqlite3_column_int(v.s, 0);
+  }
+  {
+    Statement t(db_, "SELECT name FROM sqlite_schema WHERE type = 'table'");
+    if (!t.s) return classify(sqlite3_errcode(db_));
+    int step;
+    while ((step = sqlite3_step(t.s)) == SQLITE_ROW) {
+      ++tables;
+      const char* name = reinterpret_cast<const char*>(sqlite3_column_text(t.s, 0));
+      if (name && std::string(name) == "prefs") ourTable = true;
+    }
+    if (step != SQLITE_DONE) return classify(step);
+  }
+  if (ourTable) {
+    // The columns must be the ones we read and write.
+    Statement c(db_, "SELECT key, type, value FROM prefs LIMIT 0");
+    if (!c.s) {
+      problem = "the prefs table has other columns than key, type, value";
+      return OpenResult::Damaged;
+    }
+  }
+  if (version > kSchemaVersion || (tables > 0 && !ourTable) || (ourTable && version == 0)) {
+    problem = "unexpected schema (user_version " + std::to_string(version) + ", " +
+              std::to_string(tables) + " tables" + (ourTable ? "" : ", no prefs table") + ")";
+    return OpenResult::Damaged;
+  }
+
+  // WAL + synchronous=FULL: every commit is on disk when it returns, and a process killed
+  // at any moment leaves the last commit readable.
+  {
+    Statement wal(db_, "PRAGMA journal_mode=WAL");
+    if (!wal.s || sqlite3_step(wal.s) != SQLITE_ROW) return classify(sqlite3_errcode(db_));
+    const char* mode = reinterpret_cast<const char*>(sqlite3_column_text(wal.s, 0));
+    if (!mode || std::string(mode) != "wal")
+      Log::Warning(std::string("Preferences: ") + path_ + " runs in journal mode " +
+                   (mode ? mode : "?") + " instead of wal");
+  }
+  if (!Exec("PRAGMA synchronous=FULL")) return classify(sqlite3_errcode(db_));
+  if (!ourTable) {
+    if (!Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
+              "type TEXT NOT NULL, value) WITHOUT ROWID") ||
+        !Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str())) {
+      return classify(sqlite3_errcode(db_));
+    }
+  }
+  SetKeepWalOnClose(false);
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    problem = "the file is read-only";
+    return OpenResult::Unavailable;
+  }
+
+  if (sqlite3_prepare_v3(db_,
+                         "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+                         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                         -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                         &remove_, nullptr) != SQLITE_OK) {
+    return classify(sqlite3_errcode(db_));
+  }
+  return OpenResult::Ok;
+}
+
+void PreferenceStore::SetKeepWalOnClose(bool keep) {
+  int on = keep ? 1 : 0;
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on, nullptr);
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &on);
+}
+
+bool PreferenceStore::MoveAside(const std::string& problem) {
+  std::string base = path_ + ".corrupt-" + UtcStamp();
+  std::string target = base;
+  for (int n = 1; Exists(target); ++n) target = base + "-" + std::to_string(n);
+
+  std::error_code ec;
+  fs::rename(path_, target, ec);
+  if (ec) {
+    Log::Error("Preferences: " + path_ + " is damaged (" + problem +
+               ") and could not be moved aside (" + ec.message() + "); it is left untouched and settings are kept in memory only");
+    return false;
+  }
+  // The -wal and -shm files belong to the database: move them with it so a fresh file never
+  // picks up pages of the old one.
+  for (const char* suffix : {"-wal", "-shm"}) {
+    if (!Exists(path_ + suffix)) continue;
+    fs::rename(path_ + suffix, target + suffix, ec);
+    if (ec) {
+      Log::Error("Preferences: could not move " + path_ + suffix + " aside (" + ec.message() +
+                 "); settings are kept in memory only");
+      return false;
+    }
+  }
+  Log::Error("Preferences: " + path_ + " was damaged (" + problem + "); moved it to " + target +
+             " and started with empty settings");
+  return true;
+}
+
+void PreferenceStore::Load() {
+  Statement q(db_, "SELECT key, type, value FROM prefs");
+  if (!q.s) return;
+  int step;
+  while ((step = sqlite3_step(q.s)) == SQLITE_ROW) {
+    const char* k = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0));
+    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 1));
+    if (!k) continue;
+    std::string key(k, sqlite3_column_bytes(q.s, 0));
+    std::string type = t ? t : "";
+    int storage = sqlite3_column_type(q.s, 2);
+    auto skip = [&](const std::string& why) {
+      Log::Warning("Preferences: ignoring key \"" + key + "\" in " + path_ + ": " + why);
+    };
+    if (type == TypeName(PrefType::Int)) {
+      if (storage != SQLITE_INTEGER) {
+        skip("type int but the value is not an integer");
+        continue;
+      }
+      sqlite3_int64 v = sqlite3_column_int64(q.s, 2);
+      if (v < INT32_MIN || v > INT32_MAX) {
+        skip("integer " + std::to_string(v) + " is out of range");
+        continue;
+      }
+      values_[key] = static_cast<int>(v);
+    } else if (type == TypeName(PrefType::Float)) {
+      if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) {
+        skip("type float but the value is not a number");
+        continue;
+      }
+      double v = sqlite3_column_double(q.s, 2);
+      if (!std::isfinite(v)) {
+        skip("the float is not finite");
+        continue;
+      }
+      values_[key] = static_cast<float>(v);
+    } else if (type == TypeName(PrefType::String)) {
+      if (storage != SQLITE_TEXT) {
+        skip("type string but the value is not text");
+        continue;
+      }
+      const char* s = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 2));
+      values_[key] = std::string(s ? s : "", sqlite3_column_bytes(q.s, 2));
+    } else {
+      skip("unknown type \"" + type + "\"");
+    }
+  }
+  if (step != SQLITE_DONE)
+    Log::Error("Preferences: reading " + path_ + " stopped early: " + sqlite3_errmsg(db_));
+}
+
+void PreferenceStore::CloseFile() {
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(remove_);
+  upsert_ = remove_ = nullptr;
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+bool PreferenceStore::Exec(const char* sql) {
+  return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool PreferenceStore::Flush() {
+  if (!db_) return false;
+  if (PendingChanges() == 0) return true;
+
+  auto fail = [&](const char* what) {
+    Log::Error(std::string("Preferences: could not save to ") + path_ + " (" + what + ": " +
+               sqlite3_errmsg(db_) + "); the changes are kept and retried at the next save");
+    sqlite3_reset(upsert_);
+    sqlite3_reset(remove_);
+    Exec("ROLLBACK");
+    return false;
+  };
+
+  if (!Exec("BEGIN IMMEDIATE")) return fail("begin");
+  if (clearAll_ && !Exec("DELETE FROM prefs")) return fail("delete all");
+  for (const std::string& key : dirty_) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+      sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      if (sqlite3_step(remove_) != SQLITE_DONE) return fail("delete");
+      sqlite3_reset(remove_);
+      continue;
+    }
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const Value& v = it->second;
+    if (auto* i = std::get_if<int>(&v)) {
+      sqlite3_bind_text(upsert_, 2, TypeName(PrefType::Int), -1, SQLITE_STATIC);
+      sqlite3_bind_int(upsert_, 3, *i);
+    } else if (auto* f = std::get_if<float>(&v)) {
+      sqlite3_bind_text(upsert_, 2, TypeName(PrefType::Float), -1, SQLITE_STATIC);
+      sqlite3_bind_double(upsert_, 3, *f);
+    } else {
+      const std::string& s = std::get<std::string>(v);
+      sqlite3_bind_text(upsert_, 2, TypeName(PrefType::String), -1, SQLITE_STATIC);
+      sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+    if (sqlite3_step(upsert_) != SQLITE_DONE) return fail("write");
+    sqlite3_reset(upsert_);
+  }
+  if (!Exec("COMMIT")) return fail("commit");
+  sqlite3_clear_bindings(upsert_);
+  sqlite3_clear_bindings(remove_);
+  dirty_.clear();
+  clearAll_ = false;
+  return true;
+}
+
+bool PreferenceStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+
+void PreferenceStore::DeleteKey(const std::string& key) {
+  if (values_.erase(key) > 0) dirty_.insert(key);
+}
+
+void PreferenceStore::DeleteAll() {
+  values_.clear();
+  dirty_.clear();
+  clearAll_ = true;
+}
+
+void PreferenceStore::Set(const std::string& key, Value value) {
+  values_[key] = std::move(value);
+  dirty_.insert(key);
+}
+
+int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+float PreferenceStore::GetFloat(const std::string& key, float defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const float* v = std::get_if<float>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+void PreferenceStore::SetInt(const std::string& key, int value) { Set(key, value); }
+void PreferenceStore::SetFloat(const std::string& key, float value) { Set(key, value); }
+void PreferenceStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+
+std::vector<PreferenceStore::Entry> PreferenceStore::Entries() const {
+  std::vector<Entry> out;
+  out.reserve(values_.size());
+  for (const auto& [k, v] : values_) out.push_back({k, v});
+  return out;
+}
+
+std::string PreferenceStore::DefaultDirectory() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/')
+    return (fs::path(xdg) / "scrivlet").string();
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return (fs::path(home) / ".local" / "share" / "scrivlet").string();
+  return "scrivlet-data";
+}
+
+PreferenceStore& PreferenceStore::Instance() {
+  auto& slot = InstanceSlot();
+  if (!slot) {
+    EnsureExitHook();
+    slot = std::make_unique<PreferenceStore>(DefaultDirectory());
+  }
+  return *slot;
+}
+
+PreferenceStore& PreferenceStore::Open(const std::string& directory) {
+  EnsureExitHook();
+  auto& slot = InstanceSlot();
+  slot.reset();  // flush and close the old file before opening the new one
+  slot = std::make_unique<PreferenceStore>(directory);
+  return *slot;
+}
+
+void PreferenceStore::CloseInstance() { InstanceSlot().reset(); }
+
+}  // namespace engine
