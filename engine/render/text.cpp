@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <set>
 
 #include "engine/core/log.h"
 #include "engine/render/render_device.h"
@@ -35,8 +36,11 @@ TextRenderer::TextRenderer(RenderDevice& device, size_t maxCachedTexts)
 
 TextRenderer::~TextRenderer() {
   ClearCache();
+  // A missing font's entry shares the default's pointer: close each font once.
+  std::set<TTF_Font*> open;
   for (auto& [key, font] : fonts_)
-    if (font) TTF_CloseFont(font);
+    if (font) open.insert(font);
+  for (TTF_Font* font : open) TTF_CloseFont(font);
   fonts_.clear();
   if (ttfReady_) TTF_Quit();
 }

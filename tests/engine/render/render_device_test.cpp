@@ -1,0 +1,141 @@
+#include "engine/render/render_device.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/render/fill_geometry.h"
+
+namespace engine {
+namespace {
+
+// A quad in pixel coordinates (y down) covering [x0, x1) x [y0, y1).
+Mesh PixelQuad(float x0, float y0, float x1, float y1, Color c = Color::White()) {
+  Mesh m;
+  AppendQuad(m, {x0, y0, x1 - x0, y1 - y0}, UvRect{{0, 0}, {1, 1}}, c);
+  return m;
+}
+
+bool Mentions(const LogCapture& log, LogLevel level, const std::string& part) {
+  for (const LogLine& l : log.Lines())
+    if (l.level == level && l.text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+class RenderDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device = RenderDevice::CreateOffscreen(64, 48);
+    ASSERT_TRUE(device);
+    device->Clear(Color::Black());
+  }
+  std::string TempPath(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("scrivlet_render_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+  }
+  std::unique_ptr<RenderDevice> device;
+};
+
+TEST_F(RenderDeviceTest, MissingPngGivesOnePlaceholderAndOneLogLine) {
+  LogCapture log;
+  TextureHandle a = device->LoadTexture("assets/images/does-not-exist.png");
+  TextureHandle b = device->LoadTexture("assets/images/does-not-exist.png");
+  EXPECT_EQ(a, device->PlaceholderTexture());
+  EXPECT_EQ(b, a);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+  EXPECT_TRUE(Mentions(log, LogLevel::Error, "does-not-exist.png"));
+  // The placeholder is visible: magenta.
+  device->DrawMesh(a, PixelQuad(0, 0, 64, 48));
+  EXPECT_EQ(device->ReadPixels().At(30, 20), (Rgba8{255, 0, 255, 255}));
+  // A broken file is no better than a missing one.
+  std::string broken = TempPath("broken.png");
+  { FILE* f = fopen(broken.c_str(), "wb"); fputs("not a png", f); fclose(f); }
+  EXPECT_EQ(device->LoadTexture(broken), device->PlaceholderTexture());
+  EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+TEST_F(RenderDeviceTest, PixelsTexturesAndPngRoundTrip) {
+  // A 2x2 texture drawn 1:1, each texel to one pixel.
+  const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+  TextureHandle t = device->CreateTexture(2, 2, px);
+  ASSERT_NE(t, device->PlaceholderTexture());
+  EXPECT_EQ(device->SizeOf(t), (TextureSize{2, 2}));
+  device->DrawMesh(t, PixelQuad(10, 10, 12, 12));
+  Image img = device->ReadPixels();
+  EXPECT_EQ(img.At(10, 10), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(img.At(11, 10), (Rgba8{0, 255, 0, 255}));
+  EXPECT_EQ(img.At(10, 11), (Rgba8{0, 0, 255, 255}));
+  EXPECT_NEAR(img.At(11, 11).r, 128, 2);  // half-transparent white blended over black
+  EXPECT_EQ(img.At(20, 20), (Rgba8{0, 0, 0, 255}));
+
+  // Save, load back through the file cache, draw again.
+  std::string path = TempPath("frame.png");
+  ASSERT_TRUE(device->SaveScreenshot(path));
+  TextureHandle loaded = device->LoadTexture(path);
+  ASSERT_NE(loaded, device->PlaceholderTexture());
+  EXPECT_EQ(device->LoadTexture(path), loaded);
+  EXPECT_EQ(device->SizeOf(loaded), (TextureSize{64, 48}));
+  device->Clear(Color::White());
+  device->DrawMesh(loaded, PixelQuad(0, 0, 64, 48));
+  EXPECT_EQ(device->ReadPixels().At(11, 10), (Rgba8{0, 255, 0, 255}));
+
+  // Wrong buffer sizes are refused with a log line.
+  LogCapture log;
+  EXPECT_EQ(device->CreateTexture(4, 4, std::span<const uint8_t>(px, 16)), device->PlaceholderTexture());
+  EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST_F(RenderDeviceTest, VertexColoursTintAndClipRectLimits) {
+  device->DrawMesh(device->WhiteTexture(), PixelQuad(0, 0, 64, 48, Color(0, 1, 0)), PixelRect{8, 8, 16, 16});
+  Image img = device->ReadPixels();
+  EXPECT_EQ(img.At(10, 10), (Rgba8{0, 255, 0, 255}));
+  EXPECT_EQ(img.At(23, 23), (Rgba8{0, 255, 0, 255}));
+  EXPECT_EQ(img.At(24, 10), (Rgba8{0, 0, 0, 255}));
+  EXPECT_EQ(img.At(4, 4), (Rgba8{0, 0, 0, 255}));
+  // No clip afterwards: the whole screen.
+  device->DrawMesh({}, PixelQuad(0, 0, 64, 48, Color(1, 0, 0, 0.5f)));
+  EXPECT_NEAR(device->ReadPixels().At(4, 4).r, 128, 2);
+}
+
+TEST_F(RenderDeviceTest, RenderTargetMakesASpriteAtLoadTime) {
+  TextureHandle target = device->CreateRenderTarget(16, 16);
+  ASSERT_TRUE(target);
+  ASSERT_TRUE(device->SetRenderTarget(target));
+  device->Clear(Color(1, 1, 1, 0));
+  device->DrawMesh({}, PixelQuad(0, 0, 8, 16, Color(1, 1, 0)));
+  Image inside = device->ReadPixels();
+  EXPECT_EQ(inside.width, 16);
+  EXPECT_EQ(inside.At(2, 2).a, 255);
+  EXPECT_EQ(inside.At(12, 2).a, 0);
+  ASSERT_TRUE(device->SetRenderTarget({}));
+  // Drawn on the screen: yellow on the left half, the black background shows on the right.
+  device->DrawMesh(target, PixelQuad(0, 0, 32, 32));
+  Image img = device->ReadPixels();
+  EXPECT_EQ(img.width, 64);
+  EXPECT_EQ(img.At(4, 4), (Rgba8{255, 255, 0, 255}));
+  EXPECT_EQ(img.At(28, 4), (Rgba8{0, 0, 0, 255}));
+  // A plain texture is not a target; the screen stays bound.
+  LogCapture log;
+  EXPECT_FALSE(device->SetRenderTarget(device->WhiteTexture()));
+  EXPECT_FALSE(device->renderTarget());
+  device->DestroyTexture(target);
+  EXPECT_FALSE(device->IsValid(target));
+  device->DrawMesh(target, PixelQuad(0, 0, 64, 48));  // draws nothing, no crash
+}
+
+TEST_F(RenderDeviceTest, BadIndicesAreRefused) {
+  LogCapture log;
+  Mesh m = PixelQuad(0, 0, 64, 48);
+  m.indices.push_back(0);
+  m.indices.push_back(1);
+  m.indices.push_back(99);
+  device->DrawMesh({}, m);
+  EXPECT_TRUE(Mentions(log, LogLevel::Error, "out of range"));
+  EXPECT_EQ(device->ReadPixels().At(4, 4), (Rgba8{0, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace engine
