@@ -1,5 +1,43 @@
+// Scrivlet's entry point: the desktop game, or a headless run for tests and screenshots.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
 #include "engine/core/log.h"
-int main() {
-  engine::Log::Info("Scrivlet");
-  return 0;
+#include "engine/platform/engine.h"
+#include "engine/storage/preference_store.h"
+#include "game/game.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  scrivlet::AppOptions app;
+  std::string error;
+  if (!scrivlet::ParseOptions(args, app, error)) {
+    std::fprintf(stderr, "scrivlet: %s\n%s", error.c_str(), scrivlet::Usage());
+    return 2;
+  }
+  if (app.help) {
+    std::fputs(scrivlet::Usage(), stdout);
+    return 0;
+  }
+  if (!engine::Engine::Init(app.engine)) return 1;
+  scrivlet::StartGame(app.trace);
+  int code = engine::Engine::Run();
+  if (app.dumpPrefs) {
+    engine::PreferenceStore::Instance().Flush();
+    for (const auto& e : engine::PreferenceStore::Instance().Entries()) {
+      std::visit(
+          [&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::string>) std::printf("%s=%s\n", e.key.c_str(), v.c_str());
+            else if constexpr (std::is_same_v<V, int>) std::printf("%s=%d\n", e.key.c_str(), v);
+            else std::printf("%s=%g\n", e.key.c_str(), static_cast<double>(v));
+          },
+          e.value);
+    }
+  }
+  engine::Engine::Shutdown();
+  return code;
 }

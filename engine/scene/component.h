@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "engine/core/object.h"
+#include "engine/routine/routine.h"
+#include "engine/routine/scheduler.h"
 
 namespace engine {
 
@@ -39,6 +41,18 @@ class Component : public Object {
   // Typed lookups on the owning object (forwarding helpers).
   template <class T>
   T* GetComponent() const;
+
+  // Routines and timed calls owned by this component. They stop when its object is
+  // deactivated or destroyed (timed calls only on destruction). A routine can't start on
+  // an inactive object: it would never run.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+  void Invoke(std::string name, std::function<void()> fn, float delay);
+  void InvokeRepeating(std::string name, std::function<void()> fn, float delay, float rate);
+  void CancelInvoke(const std::string& name);
+  void CancelInvoke();
+  bool IsInvoking(const std::string& name) const;
 
   // Lifecycle callbacks.
   virtual void Awake() {}

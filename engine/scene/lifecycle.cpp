@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "engine/routine/scheduler.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
 
-void (*g_stopOwnerRoutines)(ObjectId) = nullptr;
 
 namespace {
 // Ids, not pointers: a callback may destroy (immediately) what comes after it.
@@ -63,7 +63,7 @@ void Lifecycle::Deactivate(SceneObject* o) {
       c->enableCalled_ = false;
       c->OnDisable();
     }
-    if (g_stopOwnerRoutines) g_stopOwnerRoutines(id);
+    Scheduler::Main().StopAll(id);
   }
   for (ObjectId id : ChildIds(o)) {
     SceneObject* child = LookupObject(id);
@@ -95,7 +95,8 @@ void Lifecycle::RunDestroyCallbacks(Component* c) {
     c->enableCalled_ = false;
     c->OnDisable();
   }
-  if (g_stopOwnerRoutines) g_stopOwnerRoutines(c->id());
+  Scheduler::Main().StopAll(c->id());
+  Scheduler::Main().CancelInvoke(c->id());
   if (c->awoken_) {
     c->awoken_ = false;
     c->OnDestroy();

@@ -18,7 +18,5 @@ struct Lifecycle {
   static bool ShouldBeActive(const SceneObject* o);
 };
 
-// Stops every routine and timed call owned by `owner`; set by the routine layer.
-extern void (*g_stopOwnerRoutines)(ObjectId owner);
 
 }  // namespace engine

@@ -1,0 +1,14 @@
+// The one list of the engine's own component types.
+#include "engine/render/camera.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+
+void RegisterEngineComponents() {
+  ComponentRegistry::Register<Transform>("Transform");
+  ComponentRegistry::Register<RectTransform, Transform>("RectTransform");
+  ComponentRegistry::Register<Camera>("Camera");
+}
+
+}  // namespace engine
