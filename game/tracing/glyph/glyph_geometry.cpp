@@ -144,6 +144,10 @@ Reach MeasureReach(const StrokeGeometry& s, const BuildOptions& o) {
       TraceResult res = SimulateTrace(s, fromEnd, t, 2.0f);  // never completes: measure only
       const float reach = (res.tracedPoints == res.pointCount && res.reverse == fromEnd) ? res.fillAtEnd : 0.0f;
       (fromEnd ? r.reverse : r.forward) = std::min(fromEnd ? r.reverse : r.forward, reach);
+      if (s.checkpoints.size() == 1) {  // a dot has one end: touched from anywhere it runs forwards
+        r.reverse = r.forward;
+        break;
+      }
       r.dead = std::max(r.dead, res.deadFraction);
     }
   }
