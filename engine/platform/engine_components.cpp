@@ -1,5 +1,6 @@
 // The one list of the engine's own component types.
 #include "engine/render/camera.h"
+#include "engine/scene/draw_order.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/transform.h"
 
@@ -9,6 +10,7 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<Transform>("Transform");
   ComponentRegistry::Register<RectTransform, Transform>("RectTransform");
   ComponentRegistry::Register<Camera>("Camera");
+  ComponentRegistry::Register<SortingOverride>("SortingOverride");
 }
 
 }  // namespace engine
