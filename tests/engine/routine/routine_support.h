@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/core/time.h"
@@ -57,6 +58,7 @@ class RoutineTest : public ::testing::Test {
   }
 
   Scheduler s;
+  std::vector<std::string> ev;  // outlives the routines: TearDown stops them first
 };
 
 }  // namespace engine::test

@@ -39,6 +39,8 @@ struct Case {
   float timeScale = 1;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class WaitTiming : public RoutineTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(WaitTiming, ResumesOnTheExpectedFrame) {
