@@ -52,10 +52,9 @@ struct Statement {
   ~Statement() { sqlite3_finalize(s); }
 };
 
-std::unique_ptr<PreferenceStore>& InstanceSlot() {
-  static std::unique_ptr<PreferenceStore> slot;
-  return slot;
-}
+// A plain pointer, not a static object: its end is the exit hook's CloseInstance(), so no
+// static destructor can run before or after it.
+PreferenceStore* g_instance = nullptr;
 bool g_exitHookInstalled = false;
 
 void EnsureExitHook() {
@@ -152,6 +151,7 @@ PreferenceStore::OpenResult PreferenceStore::OpenFile(std::string& problem) {
       problem = std::string("quick check failed: ") + (first ? first : "?");
       for (char& ch : problem)
         if (ch == '\n') ch = ' ';
+      if (problem.size() > 160) problem = problem.substr(0, 160) + "...";
       return OpenResult::Damaged;
     }
   }
@@ -189,6 +189,13 @@ PreferenceStore::OpenResult PreferenceStore::OpenFile(std::string& problem) {
     return OpenResult::Damaged;
   }
 
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    // Readable but not writable (file permissions): keep what it holds, save nothing.
+    if (ourTable) Load();
+    problem = "the file is read-only";
+    return OpenResult::Unavailable;
+  }
+
   // WAL + synchronous=FULL: every commit is on disk when it returns, and a process killed
   // at any moment leaves the last commit readable.
   {
@@ -208,10 +215,6 @@ PreferenceStore::OpenResult PreferenceStore::OpenFile(std::string& problem) {
     }
   }
   SetKeepWalOnClose(false);
-  if (sqlite3_db_readonly(db_, "main") == 1) {
-    problem = "the file is read-only";
-    return OpenResult::Unavailable;
-  }
 
   if (sqlite3_prepare_v3(db_,
                          "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
@@ -426,22 +429,23 @@ std::string PreferenceStore::DefaultDirectory() {
 }
 
 PreferenceStore& PreferenceStore::Instance() {
-  auto& slot = InstanceSlot();
-  if (!slot) {
+  if (!g_instance) {
     EnsureExitHook();
-    slot = std::make_unique<PreferenceStore>(DefaultDirectory());
+    g_instance = new PreferenceStore(DefaultDirectory());
   }
-  return *slot;
+  return *g_instance;
 }
 
 PreferenceStore& PreferenceStore::Open(const std::string& directory) {
   EnsureExitHook();
-  auto& slot = InstanceSlot();
-  slot.reset();  // flush and close the old file before opening the new one
-  slot = std::make_unique<PreferenceStore>(directory);
-  return *slot;
+  CloseInstance();  // flush and close the old file before opening the new one
+  g_instance = new PreferenceStore(directory);
+  return *g_instance;
 }
 
-void PreferenceStore::CloseInstance() { InstanceSlot().reset(); }
+void PreferenceStore::CloseInstance() {
+  delete g_instance;
+  g_instance = nullptr;
+}
 
 }  // namespace engine

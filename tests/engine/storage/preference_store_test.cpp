@@ -196,6 +196,22 @@ TEST(PreferenceStore, FlushedValueSurvivesSigkillAndUnflushedOneIsAbsent) {
   for (const LogLine& l : log.Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
 }
 
+// The process-wide store writes what is still pending when the process exits normally.
+TEST(PreferenceStore, ProcessWideStoreSavesPendingChangesAtExit) {
+  TempDir dir;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PreferenceStore::Open(dir.path()).SetString("level", "b2");
+    std::exit(0);  // no Flush, no CloseInstance
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  PreferenceStore store(dir.path());
+  EXPECT_EQ(store.GetString("level"), "b2");
+}
+
 // Each damaged file is renamed aside with its -wal, keeps its bytes, and the store starts
 // empty, logs one error naming both files, and then works normally.
 TEST(PreferenceStore, DamagedFileIsMovedAsideAndStoreStartsEmpty) {
