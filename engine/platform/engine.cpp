@@ -296,6 +296,10 @@ void Engine::RequestRedraw() { S().redraw = true; }
 bool Engine::redrawRequested() { return S().redraw; }
 void Engine::MarkFrameDrawn() { ++S().drawn; }
 long Engine::drawnFrames() { return S().drawn; }
+bool Engine::UseInputScript(const nlohmann::json& script, const std::string& label) {
+  S().hasScript = S().script.LoadJson(script, label);
+  return S().hasScript;
+}
 void Engine::ScheduleScreenshot(long frame, const std::string& file) { S().screenshots.insert({frame, file}); }
 
 }  // namespace engine

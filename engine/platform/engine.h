@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 class RenderDevice;
@@ -67,6 +69,8 @@ class Engine {
   // Frames actually drawn (not skipped as unchanged) since start.
   static long drawnFrames();
   static void ScheduleScreenshot(long frame, const std::string& file);
+  // Replays a script of timed input (the format of input_script.h) from the next frame on.
+  static bool UseInputScript(const nlohmann::json& script, const std::string& label = "script");
 };
 
 }  // namespace engine

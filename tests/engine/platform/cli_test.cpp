@@ -1,0 +1,37 @@
+// The scrivlet binary as a headless runner: frames, input file, data dir, dumped prefs.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+std::string RunScrivlet(const std::string& args, int* code) {
+  std::string cmd = std::string(SCRIVLET_BINARY) + " " + args + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[512];
+  while (p && fgets(buf, sizeof buf, p)) out += buf;
+  int status = p ? pclose(p) : -1;
+  *code = WEXITSTATUS(status);
+  return out;
+}
+
+TEST(Cli, HeadlessRunWritesScreenshotsAndRejectsBadOptions) {
+  auto dir = std::filesystem::temp_directory_path() / ("scrivlet-cli-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  int code = -1;
+  RunScrivlet("--headless --frames 3 --data-dir " + dir.string() + " --screenshot-at 2:" + (dir / "a.png").string(), &code);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "a.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite"));
+
+  for (const char* bad : {"--frames", "--frames -3", "--size 10", "--screenshot-at 5", "--wat"}) {
+    RunScrivlet(bad, &code);
+    EXPECT_EQ(code, 2) << bad;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
