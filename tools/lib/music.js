@@ -90,7 +90,11 @@ execFileSync('sox', ['-R', '-m', '-v', '0.55', mel, '-v', '0.35', arp, '-v', '0.
 // Three copies through the reverb, keep the middle one: its start carries the tail of
 // the copy before it, exactly as when the game loops it.
 const triple = path.join(work, 'triple.wav');
-execFileSync('sox', ['-R', mix, mix, mix, triple, 'reverb', '45', '50', '70', 'remix', '1',
+// (-V1: sox warns that the trim ends after the "expected" end, which it cannot know
+// once reverb has run; the output is checked to be exactly one loop long below.)
+execFileSync('sox', ['-V1', '-R', mix, mix, mix, triple, 'reverb', '45', '50', '70', 'remix', '1',
   'trim', `${total}s`, `${total}s`]);
 execFileSync('sox', ['-R', triple, '-r', '22050', '-b', '16', outWav, 'norm', '-4']);
-fs.writeFileSync(path.join(work, 'length.txt'), String(total / RATE));
+const got = Number(execFileSync('soxi', ['-s', outWav]).toString().trim());
+if (got !== total / 2) throw new Error(`tune is ${got} samples long, expected ${total / 2}`);
+fs.writeFileSync(path.join(work, 'length.txt'), (total / RATE).toFixed(2));
