@@ -155,13 +155,18 @@ TextureHandle RenderDevice::CreateTexture(int width, int height, std::span<const
                "; drawing a placeholder");
     return placeholder_;
   }
-  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  // Stored as ARGB8888, the screen's format: the software renderer then blits without
+  // converting each pixel.
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!tex) {
     Log::Error("render: cannot create a " + std::to_string(width) + "x" + std::to_string(height) +
                " texture: " + SdlError());
     return placeholder_;
   }
-  SDL_UpdateTexture(tex, nullptr, rgba.data(), width * 4);
+  std::vector<uint8_t> argb(static_cast<size_t>(width) * height * 4);
+  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4, SDL_PIXELFORMAT_ARGB8888,
+                    argb.data(), width * 4);
+  SDL_UpdateTexture(tex, nullptr, argb.data(), width * 4);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   return Adopt(tex, width, height, false, false);
 }
@@ -290,6 +295,7 @@ void RenderDevice::DrawGeometry(TextureHandle texture, std::span<const Vertex> v
     out[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
     out[i].tex_coord = {v.uv.x, v.uv.y};
   }
+  // The software renderer already turns upright single-colour quads into blits.
   if (SDL_RenderGeometry(renderer_, tex, out.data(), count, indices.data(), static_cast<int>(indices.size())) != 0) {
     Log::Error("render: drawing geometry failed: " + SdlError());
     return;

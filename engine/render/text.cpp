@@ -102,17 +102,20 @@ int TextRenderer::LineHeight(const FontSpec& spec) {
   return font ? TTF_FontLineSkip(font) : 0;
 }
 
-RenderedText TextRenderer::Render(std::string_view utf8, const FontSpec& spec) {
+RenderedText TextRenderer::Render(std::string_view utf8, const FontSpec& spec, const Color& color) {
   if (utf8.empty()) return {};
   TTF_Font* font = OpenFont(spec);
   if (!font) return {};
-  std::string key = ResolvePath(spec) + '\x1f' + std::to_string(spec.pixelSize) + '\x1f' + std::string(utf8);
+  auto byte = [](float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); };
+  SDL_Color rgb{byte(color.r), byte(color.g), byte(color.b), 255};
+  std::string key = ResolvePath(spec) + '\x1f' + std::to_string(spec.pixelSize) + '\x1f' + std::to_string(rgb.r) +
+                    ',' + std::to_string(rgb.g) + ',' + std::to_string(rgb.b) + '\x1f' + std::string(utf8);
   if (auto it = index_.find(key); it != index_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second);
     return it->second->text;
   }
   std::string s(utf8);
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, s.c_str(), rgb);
   if (!surface) {
     Log::Error(std::string("text: cannot render text: ") + TTF_GetError());
     return {};
@@ -217,12 +220,15 @@ TextLayout TextRenderer::Draw(std::string_view utf8, const FontSpec& spec, const
                               const Color& color, const std::optional<PixelRect>& clip) {
   TextLayout layout = Layout(utf8, spec, params);
   for (const TextLine& line : layout.lines) {
-    RenderedText r = Render(line.text, spec);
+    // The colour is baked into the texture and only the alpha is modulated: the software
+    // renderer's colour-modulated blits are several times slower than plain ones.
+    RenderedText r = Render(line.text, spec, color);
     if (!r.texture) continue;
+    const Color tint = Color::White().WithAlpha(color.a);
     float x0 = line.topLeft.x, y0 = line.topLeft.y;
     float x1 = x0 + r.width, y1 = y0 + r.height;
-    Vertex v[4] = {{{x0, y0}, color, {0, 0}}, {{x1, y0}, color, {1, 0}}, {{x1, y1}, color, {1, 1}},
-                   {{x0, y1}, color, {0, 1}}};
+    Vertex v[4] = {{{x0, y0}, tint, {0, 0}}, {{x1, y0}, tint, {1, 0}}, {{x1, y1}, tint, {1, 1}},
+                   {{x0, y1}, tint, {0, 1}}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     device_.DrawGeometry(r.texture, v, idx, clip);
   }

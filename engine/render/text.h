@@ -1,7 +1,7 @@
 #pragma once
 // Text on SDL2_ttf. Fonts are cached by (file, pixel size); each distinct line of text is
-// rendered once, in white, to a texture kept in a least-recently-used cache (tint it with the
-// vertex colour). The default face is Andika, made for beginning readers.
+// rendered once per colour to a texture kept in a least-recently-used cache. The default face
+// is Andika, made for beginning readers.
 //
 // Sizes and positions are in screen pixels, y down. Render text at the pixel size it is shown
 // at: scaled text loses its crispness.
@@ -69,9 +69,11 @@ class TextRenderer {
   // source tree), else the system's Andika, else "" (no font: text draws nothing).
   static std::string DefaultFontPath(bool bold = false);
 
-  // One line of UTF-8 text in white; cached. The texture stays valid until it is evicted,
-  // so ask again each frame instead of keeping the handle.
-  RenderedText Render(std::string_view utf8, const FontSpec& font);
+  // One line of UTF-8 text in the colour's RGB (its alpha is ignored: modulate it with the
+  // vertex alpha); cached by font, size, colour and text. The texture stays valid until it is
+  // evicted, so ask again each frame instead of keeping the handle. Tinting a white text with
+  // vertex colours works too, but is several times slower on the software renderer.
+  RenderedText Render(std::string_view utf8, const FontSpec& font, const Color& color = Color::White());
   // Size of one line without rendering it.
   TextureSize Measure(std::string_view utf8, const FontSpec& font);
   int LineHeight(const FontSpec& font);
