@@ -34,9 +34,7 @@ float ClockWiseSign(bool clockwise);
 float AngleOffset(const ImageFill& fill);
 
 // Pointer angle in degrees, 0..360, around `pivot`, measured from the image's origin in
-// its fill direction. Values past 360 are clamped, not wrapped: for radial 360 with
-// origin right filling clockwise (or left filling anticlockwise) the quarter right after
-// the origin reads 360.
+// its fill direction (the result is clamped to 0..360).
 float PointerAngle(Vec2 pointer, Vec2 pivot, const ImageFill& fill);
 
 // One radial step. `targetQuarter` (90..360) is the session's state and is updated.

@@ -97,8 +97,6 @@ std::vector<Vec2> CentreLine(const StrokeData& stroke, float width, float spacin
   return ResampleEven(raw, spacing);
 }
 
-float TurnSign(const std::vector<Vec2>& path) { return SignedArea(path) >= 0 ? 1.0f : -1.0f; }
-
 std::vector<Capsule> BodyCapsules(const std::vector<Vec2>& path, float radius) {
   std::vector<Capsule> body;
   const float piece = 0.1f;
@@ -136,8 +134,12 @@ struct Reach {
 Reach MeasureReach(const StrokeGeometry& s, const BuildOptions& o) {
   static const Vec2 kShifts[] = {{0, 0}, {0.012f, 0.012f}, {-0.012f, 0.012f}, {0.012f, -0.012f}, {-0.012f, -0.012f}};
   Reach r{1, 1, 0};
+  // A careful finger and one twice as fast: the radial rule throws out steps that jump
+  // too far round the pivot, so the choice must hold for both.
+  for (float step : {0.03f, 0.06f})
   for (Vec2 shift : kShifts) {
     TraceOptions t;
+    t.step = step;
     t.checkpointRadius = o.checkpointRadius;
     t.centroidShift = shift;
     for (bool fromEnd : {false, true}) {
@@ -405,13 +407,13 @@ GlyphGeometry BuildGlyph(const GlyphData& glyph, const BuildOptions& o) {
   }
 
   // Body colliders: along the whole stroke, kept off other strokes' starts unless the two
-  // strokes meet there anyway (a shared corner, a stem a bowl starts on).
+  // printed strokes touch there anyway (a shared corner, a stem a bowl starts on).
   for (StrokeGeometry& s : g.strokes) {
     s.body = BodyCapsules(s.path, o.bodyRadius);
     for (const StrokeGeometry& other : g.strokes) {
       if (&other == &s) continue;
       const Vec2 start = other.startMarker;
-      if (DistanceToPath(start, s.path) <= o.strokeWidth * 0.5f) continue;
+      if (DistanceToPath(start, s.path) <= o.strokeWidth) continue;
       for (Capsule& c : s.body) {
         const float room = DistanceToSegment(start, c.a, c.b) - o.startClearance;
         c.radius = std::max(o.strokeWidth * 0.5f, std::min(c.radius, room));
