@@ -8,10 +8,12 @@
 #include <map>
 #include <thread>
 
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics2d.h"
 #include "engine/platform/input_script.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_device.h"
@@ -200,6 +202,7 @@ bool Engine::Init(const EngineOptions& options) {
   if (!s.device) return false;
   UpdateScreenSize();
 
+  if (options.audio) Audio::Init();  // without a sound device the game goes on silently
   PreferenceStore::Open(options.dataDir.empty() ? PreferenceStore::DefaultDirectory() : options.dataDir);
   RegisterEngineComponents();
 
@@ -226,6 +229,7 @@ void Engine::Frame(float dt) {
   RunHooks(HookPhase::PreUpdate);
   SceneManager::RunUpdate();
   Scheduler::Main().RunFrame();
+  Physics2D::Step(Time::deltaTime);
   RunHooks(HookPhase::PostRoutines);
   SceneManager::RunLateUpdate();
   DrawFrame();
@@ -271,6 +275,8 @@ bool Engine::quitting() { return S().quit; }
 void Engine::Shutdown() {
   State& s = S();
   SceneManager::Shutdown();
+  Audio::Shutdown();
+  Physics2D::Reset();
   Scheduler::Main().Clear();
   PreferenceStore::CloseInstance();
   s.hooks.clear();

@@ -1,4 +1,6 @@
 // The one list of the engine's own component types.
+#include "engine/audio/audio.h"
+#include "engine/physics/physics2d.h"
 #include "engine/render/camera.h"
 #include "engine/scene/draw_order.h"
 #include "engine/scene/registry.h"
@@ -11,6 +13,8 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<RectTransform, Transform>("RectTransform");
   ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<SortingOverride>("SortingOverride");
+  RegisterAudioComponents();
+  RegisterPhysicsComponents();
 }
 
 }  // namespace engine
