@@ -26,7 +26,7 @@ std::string SdlError() {
 
 }  // namespace
 
-Rgba8 Image::At(int x, int y) const {
+Rgba8 PixelImage::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {};
   const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
   return {p[0], p[1], p[2], p[3]};
@@ -308,8 +308,8 @@ void RenderDevice::Present() {
   drawCalls_ = 0;
 }
 
-Image RenderDevice::ReadPixels() const {
-  Image img;
+PixelImage RenderDevice::ReadPixels() const {
+  PixelImage img;
   int w = 0, h = 0;
   if (target_) {
     TextureSize s = SizeOf(target_);
@@ -333,7 +333,7 @@ Image RenderDevice::ReadPixels() const {
   return img;
 }
 
-bool RenderDevice::SavePng(const Image& image, const std::string& path) {
+bool RenderDevice::SavePng(const PixelImage& image, const std::string& path) {
   if (image.empty()) {
     Log::Error("render: nothing to save to '" + path + "'");
     return false;

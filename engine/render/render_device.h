@@ -32,7 +32,7 @@ struct Rgba8 {
 };
 
 // Pixels read back from a target: RGBA, 4 bytes each, rows top to bottom.
-struct Image {
+struct PixelImage {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
   bool empty() const { return width <= 0 || height <= 0; }
@@ -99,10 +99,10 @@ class RenderDevice {
   void Present();
 
   // Reads the current target's pixels (in a window: call before Present).
-  Image ReadPixels() const;
+  PixelImage ReadPixels() const;
   // Writes the current target as a PNG; false with a log line on failure.
   bool SaveScreenshot(const std::string& path) const;
-  static bool SavePng(const Image& image, const std::string& path);
+  static bool SavePng(const PixelImage& image, const std::string& path);
 
   // For the text renderer: wraps a surface as a texture (the surface stays the caller's).
   TextureHandle CreateTextureFromSurface(SDL_Surface* surface);

@@ -111,7 +111,7 @@ TEST(FillGeometry, TableOfCasesOnAHeadlessRender) {
     TransformMesh(mesh, {0, static_cast<float>(h)}, {1, 0}, {0, -1});
     device->Clear(Color::Black());
     device->DrawMesh(device->WhiteTexture(), mesh);
-    Image img = device->ReadPixels();
+    PixelImage img = device->ReadPixels();
     ASSERT_EQ(img.width, w);
     auto pixel = [&](const P& p) {
       Vec2 q = At(p);

@@ -120,7 +120,7 @@ TEST(LineMesh, RendersGradientAndSmoothEdges) {
   AppendLineMesh(m, std::vector<Vec2>{{20, 30.5f}, {180, 30.5f}}, s);
   device->Clear(Color::Black());
   device->DrawMesh({}, m);
-  Image img = device->ReadPixels();
+  PixelImage img = device->ReadPixels();
   Rgba8 start = img.At(22, 30), end = img.At(178, 30), mid = img.At(100, 30);
   EXPECT_GT(start.r, 230);
   EXPECT_LT(start.b, 30);

@@ -64,7 +64,7 @@ TEST_F(RenderDeviceTest, PixelsTexturesAndPngRoundTrip) {
   ASSERT_NE(t, device->PlaceholderTexture());
   EXPECT_EQ(device->SizeOf(t), (TextureSize{2, 2}));
   device->DrawMesh(t, PixelQuad(10, 10, 12, 12));
-  Image img = device->ReadPixels();
+  PixelImage img = device->ReadPixels();
   EXPECT_EQ(img.At(10, 10), (Rgba8{255, 0, 0, 255}));
   EXPECT_EQ(img.At(11, 10), (Rgba8{0, 255, 0, 255}));
   EXPECT_EQ(img.At(10, 11), (Rgba8{0, 0, 255, 255}));
@@ -90,7 +90,7 @@ TEST_F(RenderDeviceTest, PixelsTexturesAndPngRoundTrip) {
 
 TEST_F(RenderDeviceTest, VertexColoursTintAndClipRectLimits) {
   device->DrawMesh(device->WhiteTexture(), PixelQuad(0, 0, 64, 48, Color(0, 1, 0)), PixelRect{8, 8, 16, 16});
-  Image img = device->ReadPixels();
+  PixelImage img = device->ReadPixels();
   EXPECT_EQ(img.At(10, 10), (Rgba8{0, 255, 0, 255}));
   EXPECT_EQ(img.At(23, 23), (Rgba8{0, 255, 0, 255}));
   EXPECT_EQ(img.At(24, 10), (Rgba8{0, 0, 0, 255}));
@@ -106,14 +106,14 @@ TEST_F(RenderDeviceTest, RenderTargetMakesASpriteAtLoadTime) {
   ASSERT_TRUE(device->SetRenderTarget(target));
   device->Clear(Color(1, 1, 1, 0));
   device->DrawMesh({}, PixelQuad(0, 0, 8, 16, Color(1, 1, 0)));
-  Image inside = device->ReadPixels();
+  PixelImage inside = device->ReadPixels();
   EXPECT_EQ(inside.width, 16);
   EXPECT_EQ(inside.At(2, 2).a, 255);
   EXPECT_EQ(inside.At(12, 2).a, 0);
   ASSERT_TRUE(device->SetRenderTarget({}));
   // Drawn on the screen: yellow on the left half, the black background shows on the right.
   device->DrawMesh(target, PixelQuad(0, 0, 32, 32));
-  Image img = device->ReadPixels();
+  PixelImage img = device->ReadPixels();
   EXPECT_EQ(img.width, 64);
   EXPECT_EQ(img.At(4, 4), (Rgba8{255, 255, 0, 255}));
   EXPECT_EQ(img.At(28, 4), (Rgba8{0, 0, 0, 255}));

@@ -32,7 +32,7 @@ TEST_F(TextTest, AndikaRendersVisibleCachedText) {
 
   device->Clear(Color::Black());
   TextLayout layout = text->Draw("Hello, été", font, {{10, 10}, {300, 100}}, Color(1, 0.5f, 0));
-  Image img = device->ReadPixels();
+  PixelImage img = device->ReadPixels();
   int lit = 0, full = 0;
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) {
