@@ -681,9 +681,18 @@ SceneObject* Instantiate(const SceneObject* original, const Vec3& position, cons
     Log::Error("Instantiate: the original is none");
     return nullptr;
   }
+  return InstantiateAs(original, original->name + "(Clone)", position, rotation, parent);
+}
+
+SceneObject* InstantiateAs(const SceneObject* original, const std::string& name, const Vec3& position,
+                           const Quat& rotation, SceneObject* parent) {
+  if (!original) {
+    Log::Error("Instantiate: the original is none");
+    return nullptr;
+  }
   CopyContext ctx;
   auto root = detail::CloneDetached(original, ctx);
-  root->name += "(Clone)";
+  root->name = name;
   SceneObject* raw = root.get();
   // Placed before the callbacks run, so Awake sees the final position.
   if (parent) {

@@ -52,6 +52,10 @@ SceneObject* Instantiate(const SceneObject* original, SceneObject* parent = null
 // As above, then placed at a world position and rotation.
 SceneObject* Instantiate(const SceneObject* original, const Vec3& position, const Quat& rotation,
                          SceneObject* parent = nullptr);
+// As above, but the copy is named `name` (no "(Clone)") before its callbacks run, for
+// managers that register themselves by their object's name.
+SceneObject* InstantiateAs(const SceneObject* original, const std::string& name, const Vec3& position,
+                           const Quat& rotation, SceneObject* parent = nullptr);
 // The component of the copy that matches `component` of the original.
 template <class T>
 T* InstantiateComponent(const T* component, SceneObject* parent = nullptr,
