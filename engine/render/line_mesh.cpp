@@ -17,8 +17,10 @@ struct Builder {
   }
 
   // A round piece around p: from direction u0 (unit) turning by `angle` radians
-  // (positive = anticlockwise), with the fringe outside.
-  void Wedge(const Vec2& p, const Vec2& u0, float angle, const Color& c) {
+  // (positive = anticlockwise), with the fringe outside. The last direction is taken as uEnd
+  // when given, so the wedge meets the next segment's vertices exactly: the rasteriser
+  // leaves pinholes where edges that should be shared differ in the last bits.
+  void Wedge(const Vec2& p, const Vec2& u0, float angle, const Color& c, const Vec2* uEnd = nullptr) {
     int steps = std::max(1, static_cast<int>(std::ceil(std::abs(angle) / maxStep)));
     int centre = mesh.Add(V(p, c, 1));
     int prevCore = -1, prevFringe = -1;
@@ -26,6 +28,8 @@ struct Builder {
       float a = angle * static_cast<float>(k) / static_cast<float>(steps);
       float ca = std::cos(a), sa = std::sin(a);
       Vec2 u{u0.x * ca - u0.y * sa, u0.x * sa + u0.y * ca};
+      if (k == 0) u = u0;
+      if (k == steps && uEnd) u = *uEnd;
       int coreIdx = mesh.Add(V(p + u * core, c, 1));
       int fringeIdx = mesh.Add(V(p + u * outer, c, 0));
       if (k > 0) {
@@ -38,18 +42,21 @@ struct Builder {
     }
   }
 
-  // A straight piece from a to b with its fringes on both long sides.
+  // A straight piece from a to b with its fringes on both long sides. Its ends carry the
+  // centre point as a vertex too: the round pieces fan out from there, and an edge that ends
+  // in the middle of another (a T-junction) leaves pinholes in the software rasteriser.
   void Segment(const Vec2& a, const Vec2& b, const Vec2& n, const Color& ca, const Color& cb) {
-    int a0 = mesh.Add(V(a + n * outer, ca, 0)), a1 = mesh.Add(V(a + n * core, ca, 1));
+    int a0 = mesh.Add(V(a + n * outer, ca, 0)), a1 = mesh.Add(V(a + n * core, ca, 1)), am = mesh.Add(V(a, ca, 1));
     int a2 = mesh.Add(V(a - n * core, ca, 1)), a3 = mesh.Add(V(a - n * outer, ca, 0));
-    int b0 = mesh.Add(V(b + n * outer, cb, 0)), b1 = mesh.Add(V(b + n * core, cb, 1));
+    int b0 = mesh.Add(V(b + n * outer, cb, 0)), b1 = mesh.Add(V(b + n * core, cb, 1)), bm = mesh.Add(V(b, cb, 1));
     int b2 = mesh.Add(V(b - n * core, cb, 1)), b3 = mesh.Add(V(b - n * outer, cb, 0));
     auto strip = [&](int p0, int p1, int q0, int q1) {
       mesh.Triangle(p0, p1, q1);
       mesh.Triangle(p0, q1, q0);
     };
     strip(a0, a1, b0, b1);
-    strip(a1, a2, b1, b2);
+    strip(a1, am, b1, bm);
+    strip(am, a2, bm, b2);
     strip(a2, a3, b2, b3);
   }
 };
@@ -115,12 +122,14 @@ void AppendLineMesh(Mesh& mesh, std::span<const Vec2> input, const LineStyle& st
     // A reversal: go round the far side, ahead of the incoming segment.
     if (std::abs(angle) > kPi - 1e-3f) angle = -side * kPi;
     if (std::abs(angle) < 1e-4f) continue;
-    b.Wedge(pts[i], u0, angle, colors[i]);
+    b.Wedge(pts[i], u0, angle, colors[i], &u1);
   }
 
   // Caps: half discs behind the first point and ahead of the last.
-  b.Wedge(pts.front(), LeftNormal(dirs.front()), kPi, colors.front());
-  b.Wedge(pts.back(), LeftNormal(dirs.back()), -kPi, colors.back());
+  Vec2 startNormal = LeftNormal(dirs.front()), endNormal = LeftNormal(dirs.back());
+  Vec2 startBack = -startNormal, endBack = -endNormal;
+  b.Wedge(pts.front(), startNormal, kPi, colors.front(), &startBack);
+  b.Wedge(pts.back(), endNormal, -kPi, colors.back(), &endBack);
 }
 
 }  // namespace engine

@@ -55,7 +55,7 @@ TEST(LineMesh, OuterFringeFadesToTransparent) {
   float maxDistance = 0;
   for (const Vertex& v : m.vertices) {
     float d = std::abs(v.pos.y);
-    if (v.pos.x > 0 && v.pos.x < 10) maxDistance = std::max(maxDistance, d);
+    if (v.pos.x >= 0 && v.pos.x <= 10) maxDistance = std::max(maxDistance, d);
     // Outermost vertices carry alpha 0, the core alpha 1.
     if (std::abs(d - 0.525f) < 1e-4f) EXPECT_EQ(v.color.a, 0.0f);
     if (d < 0.48f && v.pos.x >= 0 && v.pos.x <= 10) EXPECT_EQ(v.color.a, 1.0f);
@@ -138,6 +138,45 @@ TEST(LineMesh, RendersGradientAndSmoothEdges) {
   // The round cap reaches 10 px before the first point.
   EXPECT_GT(img.At(12, 30).r, 100);
   EXPECT_EQ(img.At(11, 21), (Rgba8{0, 0, 0, 255}));  // a square cap's corner
+}
+
+TEST(LineMesh, RendersWithoutPinholes) {
+  // The rasteriser is only watertight where triangles share whole edges; a curve has a join at
+  // every point, and any T-junction there shows as background specks inside the stroke.
+  const int w = 720, h = 300;
+  auto device = RenderDevice::CreateOffscreen(w, h);
+  ASSERT_TRUE(device);
+  std::vector<Vec2> pts;
+  for (int k = 0; k < 60; ++k) pts.push_back({50 + k * 11.0f, 150 + 80 * std::sin(k * 0.2f)});
+  pts.push_back({600, 100});  // and a sharp reversal
+  LineStyle s;
+  s.width = 18;
+  s.unitsPerPixel = 1;
+  s.gradient = Gradient::TwoColors(Color(1, 0, 0), Color(0, 0, 1));
+  Mesh m;
+  AppendLineMesh(m, pts, s);
+  device->Clear(Color::White());
+  device->DrawMesh({}, m);
+  PixelImage img = device->ReadPixels();
+  auto distance = [&](Vec2 p) {
+    float best = 1e9f;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+      Vec2 d = pts[i + 1] - pts[i];
+      float t = std::clamp(glm::dot(p - pts[i], d) / glm::dot(d, d), 0.0f, 1.0f);
+      best = std::min(best, glm::length(p - (pts[i] + d * t)));
+    }
+    return best;
+  };
+  // The core is 8.5 px from the centre line; SDL's software rasteriser places an edge only to
+  // within about a pixel and a half, so look 2 px inside it.
+  int holes = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (img.At(x, y).g > 40 && distance({x + 0.5f, y + 0.5f}) < 6.5f) {
+        ++holes;
+        ADD_FAILURE() << "pinhole at " << x << "," << y;
+      }
+  EXPECT_EQ(holes, 0);
 }
 
 }  // namespace
