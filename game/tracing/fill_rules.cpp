@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace game::fill_rules {
+namespace scrivlet::fill_rules {
 
 namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
@@ -110,4 +110,4 @@ ImageFill ReverseFill(FillRule rule, const ImageFill& original, Vec2 centroid, V
   return fill;
 }
 
-}  // namespace game::fill_rules
+}  // namespace scrivlet::fill_rules

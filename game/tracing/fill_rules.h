@@ -5,7 +5,7 @@
 // validator proves about a glyph is what a child will get.
 #include "engine/core/math.h"
 
-namespace game::fill_rules {
+namespace scrivlet::fill_rules {
 
 using engine::Vec2;
 
@@ -75,4 +75,4 @@ bool TouchStartsReverse(Vec2 pointer, Vec2 firstPoint, Vec2 lastPoint, int point
 ImageFill ReverseFill(FillRule rule, const ImageFill& original, Vec2 centroid, Vec2 lastPoint,
                       bool hasPoints = true);
 
-}  // namespace game::fill_rules
+}  // namespace scrivlet::fill_rules

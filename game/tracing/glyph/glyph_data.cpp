@@ -8,7 +8,7 @@
 
 #include "engine/core/log.h"
 
-namespace game::glyph {
+namespace scrivlet::glyph {
 
 using nlohmann::json;
 
@@ -300,4 +300,4 @@ const char* KindName(StrokeKind kind) {
   return "?";
 }
 
-}  // namespace game::glyph
+}  // namespace scrivlet::glyph

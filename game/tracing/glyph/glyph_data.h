@@ -10,7 +10,7 @@
 #include "engine/core/math.h"
 #include "game/tracing/fill_rules.h"
 
-namespace game::glyph {
+namespace scrivlet::glyph {
 
 using engine::Vec2;
 using StrokeKind = fill_rules::FillRule;
@@ -76,4 +76,4 @@ Vec2 SegmentEnd(const Segment& segment);
 
 const char* KindName(StrokeKind kind);
 
-}  // namespace game::glyph
+}  // namespace scrivlet::glyph

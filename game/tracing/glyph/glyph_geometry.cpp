@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-namespace game::glyph {
+namespace scrivlet::glyph {
 
 namespace fr = fill_rules;
 
@@ -427,4 +427,4 @@ GlyphGeometry BuildGlyph(const GlyphData& glyph, const BuildOptions& o) {
   return g;
 }
 
-}  // namespace game::glyph
+}  // namespace scrivlet::glyph

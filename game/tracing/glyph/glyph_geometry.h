@@ -10,7 +10,7 @@
 #include "game/tracing/fill_rules.h"
 #include "game/tracing/glyph/glyph_data.h"
 
-namespace game::glyph {
+namespace scrivlet::glyph {
 
 struct BuildOptions {
   float sampleSpacing = 0.02f;      // spacing of the dense centre line
@@ -112,4 +112,4 @@ struct TraceResult {
 TraceResult SimulateTrace(const StrokeGeometry& stroke, bool fromEnd, const TraceOptions& options,
                           float completeOffset);
 
-}  // namespace game::glyph
+}  // namespace scrivlet::glyph

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-namespace game::glyph {
+namespace scrivlet::glyph {
 
 namespace {
 
@@ -311,4 +311,4 @@ std::vector<Finding> ValidateSets(const std::vector<GlyphSet>& sets, const Build
   return out;
 }
 
-}  // namespace game::glyph
+}  // namespace scrivlet::glyph

@@ -8,7 +8,7 @@
 #include "game/tracing/glyph/glyph_data.h"
 #include "game/tracing/glyph/glyph_geometry.h"
 
-namespace game::glyph {
+namespace scrivlet::glyph {
 
 struct ValidationOptions {
   // A start point must be this far from other strokes' checkpoints, unless the two printed
@@ -45,4 +45,4 @@ std::vector<std::string> ModelGlyphNames(std::string_view set);
 // "Path-3-4" -> 3, 4. False unless the second and third "-"-separated parts are integers.
 bool ParseStrokeName(std::string_view name, int& from, int& to);
 
-}  // namespace game::glyph
+}  // namespace scrivlet::glyph

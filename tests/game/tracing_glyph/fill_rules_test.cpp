@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-using namespace game::fill_rules;
+using namespace scrivlet::fill_rules;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "game/tracing/glyph/glyph_geometry.h"
 
-using namespace game::glyph;
+using namespace scrivlet::glyph;
 
 namespace {
 

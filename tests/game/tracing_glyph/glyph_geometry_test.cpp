@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace game::glyph;
+using namespace scrivlet::glyph;
 
 TEST(GuideCurve, SmoothingAndCentroid) {
   // Two points are kept as they are; the centroid is their midpoint.
@@ -32,7 +32,7 @@ TEST(GlyphBuilder, ShortSweepsGetALowerThreshold) {
   const GlyphSet set = ParseGlyphSet(R"({"set": "Numbers", "glyphs": [{"name": "2", "width": 0.6, "strokes": [
       {"kind": "radial", "path": [{"arc": [0.5, 0.3, 0.5, 0.3], "from": 9.33, "to": 3, "dir": "cw"}]}]}]})", "2.json");
   const StrokeGeometry s = BuildGlyph(set.glyphs.at(0)).strokes.at(0);
-  EXPECT_EQ(s.fill.method, game::fill_rules::kRadial360);
+  EXPECT_EQ(s.fill.method, scrivlet::fill_rules::kRadial360);
   EXPECT_TRUE(s.fill.clockwise);
   EXPECT_LT(std::min(s.forwardReach, s.reverseReach), 0.85f);
   EXPECT_LE(s.completeOffset, std::min(s.forwardReach, s.reverseReach) - 0.05f);
@@ -62,9 +62,9 @@ TEST(GlyphBuilder, LinearStrokesFillAlongTheirLongerAxisFromTheStart) {
       {"kind": "linear", "path": ["Tl", "Tr"]}, {"kind": "linear", "join": "flow", "path": ["Bl"]},
       {"kind": "linear", "join": "flow", "path": ["Br"]}]}]})", "z.json");
   const GlyphGeometry g = BuildGlyph(set.glyphs.at(0));
-  using game::fill_rules::ImageFill;
-  EXPECT_EQ(g.strokes[0].fill, (ImageFill{game::fill_rules::kHorizontal, 0, true}));  // from the left
-  EXPECT_EQ(g.strokes[1].fill, (ImageFill{game::fill_rules::kVertical, 1, true}));    // 0.8 across, 1 down: from the top
+  using scrivlet::fill_rules::ImageFill;
+  EXPECT_EQ(g.strokes[0].fill, (ImageFill{scrivlet::fill_rules::kHorizontal, 0, true}));  // from the left
+  EXPECT_EQ(g.strokes[1].fill, (ImageFill{scrivlet::fill_rules::kVertical, 1, true}));    // 0.8 across, 1 down: from the top
   EXPECT_EQ(g.strokes[1].reverseFill.origin, 0);
   EXPECT_EQ(g.strokes[1].startMarker, g.strokes[0].endMarker);  // the flow shares its point
   EXPECT_EQ(g.strokes[2].number, 3);

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 
-using namespace game::glyph;
+using namespace scrivlet::glyph;
 
 namespace {
 
