@@ -16,6 +16,7 @@ class BoxCollider2D : public Collider2D {
     v("edgeRadius", edgeRadius);
   }
   void BuildShape(ColliderShape& out) const override;
+  bool ShapeDiffers(const ColliderShape& built) const override;
 };
 
 }  // namespace engine

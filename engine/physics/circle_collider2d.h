@@ -14,6 +14,7 @@ class CircleCollider2D : public Collider2D {
     v("radius", radius);
   }
   void BuildShape(ColliderShape& out) const override;
+  bool ShapeDiffers(const ColliderShape& built) const override;
 };
 
 }  // namespace engine

@@ -69,6 +69,9 @@ class Collider2D : public Component {
 
   // The local shape; the subclasses describe themselves. A plain Collider2D has none.
   virtual void BuildShape(ColliderShape& out) const { out.kind = ColliderShape::Kind::None; }
+  // Whether BuildShape would now give something other than `built` (checked before every
+  // query, so subclasses compare their fields directly instead of building).
+  virtual bool ShapeDiffers(const ColliderShape& built) const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -84,7 +87,6 @@ class Collider2D : public Component {
   Rigidbody2D* rigidbody_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
   ColliderShape built_;    // the shape the fixtures were made from
-  ColliderShape scratch_;  // reused to detect changes without allocating
   float relative_[6] = {};  // collider-local -> body-local affine map of the fixtures
   float worldRadius_ = 0;   // the rounding of polygons and lines, scaled
   unsigned seenVersion_ = 0;

@@ -4,6 +4,39 @@
 #include "engine/physics/polygon_collider2d.h"
 
 namespace engine {
+namespace {
+bool PointsDiffer(const std::vector<Vec2>& points, Vec2 offset, const ColliderShape& built) {
+  if (points.size() != built.points.size()) return true;
+  for (size_t i = 0; i < points.size(); ++i)
+    if (points[i] + offset != built.points[i]) return true;
+  return false;
+}
+}  // namespace
+
+bool Collider2D::ShapeDiffers(const ColliderShape& built) const {
+  ColliderShape now;
+  BuildShape(now);
+  return !(now == built);
+}
+
+bool CircleCollider2D::ShapeDiffers(const ColliderShape& b) const {
+  return b.kind != ColliderShape::Kind::Circle || b.radius != radius || b.points.size() != 1 ||
+         b.points[0] != offset;
+}
+
+bool BoxCollider2D::ShapeDiffers(const ColliderShape& b) const {
+  return b.kind != ColliderShape::Kind::Polygon || b.radius != edgeRadius || b.points.size() != 4 ||
+         b.points[0] != offset - size * 0.5f || b.points[2] != offset + size * 0.5f;
+}
+
+bool PolygonCollider2D::ShapeDiffers(const ColliderShape& b) const {
+  return b.kind != ColliderShape::Kind::Polygon || b.radius != 0 || PointsDiffer(points, offset, b);
+}
+
+bool EdgeCollider2D::ShapeDiffers(const ColliderShape& b) const {
+  return b.kind != ColliderShape::Kind::Chain || b.radius != edgeRadius ||
+         PointsDiffer(points, offset, b);
+}
 
 void CircleCollider2D::BuildShape(ColliderShape& out) const {
   out.kind = ColliderShape::Kind::Circle;

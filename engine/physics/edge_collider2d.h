@@ -20,6 +20,7 @@ class EdgeCollider2D : public Collider2D {
     v("edgeRadius", edgeRadius);
   }
   void BuildShape(ColliderShape& out) const override;
+  bool ShapeDiffers(const ColliderShape& built) const override;
 };
 
 }  // namespace engine

@@ -397,9 +397,7 @@ struct PhysicsAccess {
       for (b2ContactEdge* e = c->body_->GetContactList(); e; e = e->next) e->other->SetAwake(true);
     }
     unsigned bodyVersion = r ? r->transform()->version() : t->version();
-    c->scratch_.points.clear();
-    c->BuildShape(c->scratch_);
-    bool shapeChanged = !c->synced_ || !(c->scratch_ == c->built_);
+    bool shapeChanged = !c->synced_ || c->ShapeDiffers(c->built_);
     if (!shapeChanged && !moved && bodyVersion == c->seenBodyVersion_) return;
     Affine2 rel = RelativeMap(t, c->body_->GetTransform());
     if (shapeChanged || !SameMap(rel.m, c->relative_)) Rebuild(c, rel);
@@ -413,7 +411,8 @@ struct PhysicsAccess {
     b2Body* body = c->body_;
     for (b2Fixture* f : c->fixtures_) body->DestroyFixture(f);
     c->fixtures_.clear();
-    c->built_ = c->scratch_;
+    c->built_.points.clear();
+    c->BuildShape(c->built_);
     const ColliderShape& shape = c->built_;
     float scale = rel.MaxAxisScale();
     c->worldRadius_ = std::max(0.0f, shape.radius * scale);

@@ -17,6 +17,7 @@ class PolygonCollider2D : public Collider2D {
     v("points", points);
   }
   void BuildShape(ColliderShape& out) const override;
+  bool ShapeDiffers(const ColliderShape& built) const override;
 };
 
 }  // namespace engine
