@@ -9,5 +9,7 @@ void RegisterGameComponents();
 // Registers the game and opens its first screen; `trace` ("Catalogue:index") jumps straight
 // to a tracing item.
 void StartGame(const std::string& trace);
+// Makes "Catalogue:index" the current tracing item; false (logged) when malformed.
+bool SelectTracingItem(const std::string& trace);
 
 }  // namespace scrivlet
