@@ -20,6 +20,15 @@ void Toggle::OnEnable() {
   ShowGraphic();
 }
 
+void Toggle::Start() {
+  if (registered_ != group) SetGroup(group.Get());
+}
+
+void Toggle::Update() {
+  Selectable::Update();
+  if (registered_ != group) SetGroup(group.Get());
+}
+
 void Toggle::OnDisable() {
   Selectable::OnDisable();
   if (ToggleGroup* g = registered_.Get()) g->UnregisterToggle(this);
@@ -68,6 +77,7 @@ void Toggle::OnPointerClick(PointerEventData&) {
 void ToggleGroup::RegisterToggle(Toggle* t) {
   Ref<Toggle> r(t);
   if (std::find(toggles_.begin(), toggles_.end(), r) == toggles_.end()) toggles_.push_back(r);
+  joined_ = true;
 }
 
 void ToggleGroup::UnregisterToggle(Toggle* t) {
@@ -130,6 +140,11 @@ void ToggleGroup::EnsureValidState() {
 }
 
 void ToggleGroup::Start() { EnsureValidState(); }
+void ToggleGroup::Update() {
+  // Toggles that joined since the last frame (created or enabled with this group).
+  if (joined_) EnsureValidState();
+  joined_ = false;
+}
 void ToggleGroup::OnEnable() {
   if (isActiveAndEnabled() && !toggles_.empty()) EnsureValidState();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A toggle: a click flips isOn (a toggle in a group that forbids switching off stays on).
-// The check graphic (a Tintable) shows with alpha 1 when on and 0 when off.
+// The check graphic (a Tintable) shows with alpha 1 when on and 0 when off. Setting the
+// `group` field from code takes effect at the toggle's next Start or Update; SetGroup
+// takes effect at once.
 #include "engine/scene/event.h"
 #include "engine/ui/selectable.h"
 
@@ -33,6 +35,8 @@ class Toggle : public Selectable, public IPointerClickHandler {
 
   void Awake() override;
   void OnEnable() override;
+  void Start() override;
+  void Update() override;
   void OnDisable() override;
 
  private:

@@ -1,6 +1,7 @@
 #pragma once
 // Keeps at most one of its toggles on — exactly one unless allowSwitchOff. Toggles join
-// the group named in their `group` field while they are enabled.
+// the group named in their `group` field while they are enabled; the rule is enforced at
+// the group's start and in the frame after toggles join it.
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -35,9 +36,11 @@ class ToggleGroup : public Component {
 
   void Start() override;
   void OnEnable() override;
+  void Update() override;
 
  private:
   std::vector<Ref<Toggle>> toggles_;
+  bool joined_ = false;
 };
 
 }  // namespace engine
