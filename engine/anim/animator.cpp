@@ -188,7 +188,10 @@ void Animator::Compile() {
   }
 }
 
-void Animator::Awake() {
+void Animator::Awake() { Rebuild(); }
+
+void Animator::Rebuild() {
+  for (Binding& b : bindings_) Release(b);
   Compile();
   int start = defaultState.empty() ? 0 : FindState(defaultState);
   if (start < 0) {

@@ -3,7 +3,8 @@
 //
 // Parameters are flags by name. SetBool sets one; SetTrigger raises one until a transition
 // whose condition names it as a trigger fires, which lowers it again (a raised trigger no
-// transition wants stays raised). A name can be used both ways — "Completed" may be fired
+// transition wants stays raised); a parameter declared with kind "trigger" is lowered by
+// any condition on it that fires its transition. A name can be used both ways — "Completed" may be fired
 // as a trigger by one caller and cleared as a bool by another — because what consumes a
 // flag is the condition, not the parameter.
 //
@@ -216,6 +217,9 @@ class Animator : public Component {
 
   // Takes the current placement and colours as the rest pose the tracks are relative to.
   void CaptureRestPose();
+  // Rebuilds the state machine from the configured fields (after changing them in code)
+  // and starts over in the default state. Awake does this.
+  void Rebuild();
 
   // Advances by `dt` seconds at once (Update calls this with the frame time).
   void Step(float dt);

@@ -185,7 +185,7 @@ TEST_F(AnimTest, ClipEventsFireOncePerPass) {
     s.clip.loop = c.loop;
     s.clip.events.push_back({c.eventTime, "tick", {}});
     a->states.push_back(s);
-    a->Awake();  // rebuild with the states set after creation
+    a->Rebuild();
     int fired = 0;
     a->onClipEvent.AddListener([&fired](std::string n) { fired += n == "tick"; });
     Frames(c.frames, c.dt);
@@ -201,7 +201,7 @@ TEST_F(AnimTest, ExitTimeAndUnscaledTime) {
   a->states = {AnimState{"Show", AnimClip{1.0f, false, {}, {}}, 1}, AnimState{"Shown", {}, 1}};
   a->transitions.push_back({"Show", "Shown", {}, true, 1.0f});
   a->updateMode = AnimUpdateMode::UnscaledTime;
-  a->Awake();
+  a->Rebuild();
   Time::timeScale = 0;  // a paused game still plays its unscaled animations
   Frames(3, 0.25f);
   EXPECT_EQ(a->currentState(), "Show");

@@ -105,8 +105,7 @@ TEST_F(EmitterTest, SameSeedSameParticles) {
     e->spreadAngle = 90;
     e->shapeRadius = 0.5f;
     e->lifetimeSpread = 0.5f;
-    e->seed = seed;
-    e->Awake();  // takes the seed
+    e->SetSeed(seed);
     e->Emit(20);
     return e;
   };
