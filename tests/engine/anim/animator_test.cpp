@@ -187,7 +187,7 @@ TEST_F(AnimTest, ClipEventsFireOncePerPass) {
     a->states.push_back(s);
     a->Rebuild();
     int fired = 0;
-    a->onClipEvent.AddListener([&fired](std::string n) { fired += n == "tick"; });
+    a->onClipEvent.AddListener([&fired](std::string) { ++fired; });
     Frames(c.frames, c.dt);
     if (c.longStep > 0) a->Step(c.longStep);
     EXPECT_EQ(fired, c.expected);
