@@ -15,6 +15,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics2d.h"
 #include "engine/platform/input_script.h"
+#include "engine/platform/scene_render_hooks.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_device.h"
 #include "engine/routine/scheduler.h"
@@ -205,6 +206,7 @@ bool Engine::Init(const EngineOptions& options) {
   if (options.audio) Audio::Init();  // without a sound device the game goes on silently
   PreferenceStore::Open(options.dataDir.empty() ? PreferenceStore::DefaultDirectory() : options.dataDir);
   RegisterEngineComponents();
+  InstallSceneRenderer();
 
   s.hasScript = false;
   if (!options.inputScript.empty()) s.hasScript = s.script.LoadFile(options.inputScript);
@@ -279,6 +281,7 @@ void Engine::Shutdown() {
   Physics2D::Reset();
   Scheduler::Main().Clear();
   PreferenceStore::CloseInstance();
+  UninstallSceneRenderer();
   s.hooks.clear();
   s.device.reset();
   if (s.window) SDL_DestroyWindow(s.window);

@@ -2,6 +2,7 @@
 #include "engine/audio/audio.h"
 #include "engine/physics/physics2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/scene/draw_order.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/transform.h"
@@ -13,6 +14,7 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<RectTransform, Transform>("RectTransform");
   ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<SortingOverride>("SortingOverride");
+  RegisterRenderComponents();
   RegisterAudioComponents();
   RegisterPhysicsComponents();
 }

@@ -1,0 +1,29 @@
+#include "engine/platform/scene_render_hooks.h"
+
+#include "engine/platform/engine.h"
+#include "engine/render/render_context.h"
+#include "engine/render/scene_renderer.h"
+
+namespace engine {
+namespace {
+int preHook = 0, drawHook = 0;
+}
+
+void InstallSceneRenderer() {
+  UninstallSceneRenderer();
+  RenderContext::Attach(Engine::device());
+  SceneRenderer::Invalidate();
+  preHook = Engine::AddHook(HookPhase::PreUpdate, [] { SceneRenderer::UpdateCanvases(); });
+  drawHook = Engine::AddHook(HookPhase::Draw, [] {
+    if (SceneRenderer::DrawFrame(Engine::redrawRequested())) Engine::MarkFrameDrawn();
+  });
+}
+
+void UninstallSceneRenderer() {
+  if (preHook) Engine::RemoveHook(preHook);
+  if (drawHook) Engine::RemoveHook(drawHook);
+  preHook = drawHook = 0;
+  RenderContext::Detach();
+}
+
+}  // namespace engine

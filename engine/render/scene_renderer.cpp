@@ -1,0 +1,284 @@
+#include "engine/render/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/canvas.h"
+#include "engine/render/drawable.h"
+#include "engine/render/graphic.h"
+#include "engine/render/render_context.h"
+#include "engine/render/render_device.h"
+#include "engine/render/renderers.h"
+#include "engine/scene/draw_order.h"
+#include "engine/scene/registry.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+struct DrawBatch {
+  TextureHandle texture;
+  std::optional<PixelRect> clip;
+  std::vector<Vertex> vertices;
+  std::vector<int> indices;
+};
+
+// The frame being built. Batches are kept between frames so their buffers are reused.
+struct DrawBatchList {
+  std::vector<DrawBatch> batches;
+  size_t used = 0;
+  int screenW = 0, screenH = 0;
+
+  void Reset() { used = 0; }
+  DrawBatch& For(TextureHandle texture, const std::optional<PixelRect>& clip) {
+    if (used > 0) {
+      DrawBatch& last = batches[used - 1];
+      if (last.texture == texture && last.clip == clip) return last;
+    }
+    if (used == batches.size()) batches.emplace_back();
+    DrawBatch& b = batches[used++];
+    b.texture = texture;
+    b.clip = clip;
+    b.vertices.clear();
+    b.indices.clear();
+    return b;
+  }
+};
+
+namespace {
+
+struct RendererState {
+  DrawBatchList frame;
+  std::vector<DrawOrderEntry> order;
+  DrawContext ctx;
+  RenderFrameStats stats;
+  uint64_t lastHash = 0;
+  bool haveLast = false;
+  RenderDevice* lastDevice = nullptr;
+};
+RendererState& R() {
+  static RendererState r;
+  return r;
+}
+
+Affine2 ToAffine(const Mat4& m) { return {{m[3].x, m[3].y}, {m[0].x, m[0].y}, {m[1].x, m[1].y}}; }
+
+std::optional<PixelRect> Intersect(const std::optional<PixelRect>& a, const PixelRect& b) {
+  if (!a) return b;
+  int x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
+  int x1 = std::min(a->x + a->w, b.x + b.w), y1 = std::min(a->y + a->h, b.y + b.h);
+  return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+PixelRect ToPixels(const Rect& world, const Affine2& worldToPixels) {
+  Vec2 a = worldToPixels.Apply({world.x, world.y}), b = worldToPixels.Apply({world.xMax(), world.yMax()});
+  int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+  int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+float GroupAlphaOf(const SceneObject* o) {
+  float alpha = 1.0f;
+  for (const SceneObject* p = o; p; p = p->parent()) {
+    bool stop = false;
+    for (auto& c : p->components())
+      if (auto* g = dynamic_cast<AlphaGroup*>(c.get()); g && c->enabled()) {
+        alpha *= g->GroupAlpha();
+        stop = stop || g->IgnoreParentGroups();
+      }
+    if (stop) break;
+  }
+  return alpha;
+}
+
+// A 64-bit FNV-1a variant over 8-byte words: fast enough to run over every vertex each frame.
+struct Hasher {
+  uint64_t h = 0xcbf29ce484222325ull;
+  void Words(const void* data, size_t bytes) {
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    size_t n = bytes / 8;
+    for (size_t i = 0; i < n; ++i) {
+      uint64_t w;
+      std::memcpy(&w, p + i * 8, 8);
+      h = (h ^ w) * 0x100000001b3ull;
+      h ^= h >> 29;
+    }
+    for (size_t i = n * 8; i < bytes; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  }
+  template <class T>
+  void Value(const T& v) {
+    Words(&v, sizeof v);
+  }
+};
+
+}  // namespace
+
+// ------------------------------------------------------------------ DrawContext
+
+void DrawContext::AddLocal(TextureHandle texture, Mesh& mesh, bool masked) {
+  TransformMesh(mesh, localToPixels_.origin, localToPixels_.xAxis, localToPixels_.yAxis);
+  Emit(texture, mesh, masked);
+}
+void DrawContext::AddWorld(TextureHandle texture, Mesh& mesh, bool masked) {
+  TransformMesh(mesh, worldToPixels_.origin, worldToPixels_.xAxis, worldToPixels_.yAxis);
+  Emit(texture, mesh, masked);
+}
+void DrawContext::AddPixels(TextureHandle texture, Mesh& mesh, bool masked) { Emit(texture, mesh, masked); }
+
+void DrawContext::Emit(TextureHandle texture, Mesh& mesh, bool masked) {
+  if (mesh.indices.empty() || !frame_) return;
+  const std::optional<PixelRect>& clip = masked ? maskedClip_ : clip_;
+  // Skip what can't show: fully clipped, fully off-screen or fully transparent.
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  bool visible = false;
+  for (Vertex& v : mesh.vertices) {
+    x0 = std::min(x0, v.pos.x), x1 = std::max(x1, v.pos.x);
+    y0 = std::min(y0, v.pos.y), y1 = std::max(y1, v.pos.y);
+    v.color.a *= alpha_;
+    visible = visible || v.color.a > 0.0f;
+  }
+  if (!visible) return;
+  PixelRect area = clip ? *clip : PixelRect{0, 0, frame_->screenW, frame_->screenH};
+  if (area.w <= 0 || area.h <= 0 || x1 < area.x || y1 < area.y || x0 > area.x + area.w || y0 > area.y + area.h) return;
+  if (texture == RenderContext::device()->WhiteTexture()) texture = {};
+  DrawBatch& b = frame_->For(texture, clip);
+  int base = static_cast<int>(b.vertices.size());
+  b.vertices.insert(b.vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+  for (int i : mesh.indices) b.indices.push_back(base + i);
+}
+
+// ------------------------------------------------------------------ SceneRenderer
+
+void SceneRenderer::UpdateCanvases() { Canvas::UpdateAll(); }
+
+const RenderFrameStats& SceneRenderer::lastFrame() { return R().stats; }
+void SceneRenderer::Invalidate() { R().haveLast = false; }
+
+bool SceneRenderer::DrawFrame(bool force) {
+  RendererState& s = R();
+  RenderDevice* device = RenderContext::device();
+  if (!device) return false;
+  if (device != s.lastDevice) {
+    s.lastDevice = device;
+    s.haveLast = false;
+  }
+  UpdateCanvases();
+  TextureSize out = device->outputSize();
+  s.frame.Reset();
+  s.frame.screenW = out.width;
+  s.frame.screenH = out.height;
+
+  Camera* cam = Camera::main();
+  Color background = cam ? cam->backgroundColor : Color(0.55f, 0.80f, 0.95f, 1.0f);
+  if (cam && Screen::height > 0) {
+    Rect view = cam->ViewRect();
+    float upp = cam->unitsPerPixel();
+    float H = static_cast<float>(Screen::height);
+    DrawContext& ctx = s.ctx;
+    ctx.frame_ = &s.frame;
+    ctx.unitsPerPixel_ = upp;
+    ctx.worldToPixels_ = {{-view.x / upp, H + view.y / upp}, {1 / upp, 0}, {0, -1 / upp}};
+    CollectDrawOrder(s.order);
+
+    // The sprite masks of the scene, as one bounding rectangle.
+    std::optional<PixelRect> spriteMask;
+    bool anyMask = false;
+    Rect maskBounds;
+    for (const DrawOrderEntry& e : s.order)
+      for (auto& c : e.object->components())
+        if (auto* m = dynamic_cast<SpriteMask*>(c.get()); m && m->enabled()) {
+          Rect r = m->WorldRect();
+          if (!anyMask) maskBounds = r;
+          else {
+            float ax = std::min(maskBounds.x, r.x), ay = std::min(maskBounds.y, r.y);
+            maskBounds = {ax, ay, std::max(maskBounds.xMax(), r.xMax()) - ax, std::max(maskBounds.yMax(), r.yMax()) - ay};
+          }
+          anyMask = true;
+        }
+    if (anyMask) spriteMask = ToPixels(maskBounds, ctx.worldToPixels_);
+
+    PixelRect screen{0, 0, out.width, out.height};
+    for (const DrawOrderEntry& e : s.order) {
+      SceneObject* o = e.object;
+      bool any = false;
+      for (auto& c : o->components())
+        if (c->enabled() && !c->IsDestroying() && dynamic_cast<Drawable*>(c.get())) {
+          any = true;
+          break;
+        }
+      if (!any) continue;
+      ctx.object_ = o;
+      ctx.alpha_ = GroupAlphaOf(o);
+      if (ctx.alpha_ <= 0.0f) continue;
+      Rect clip;
+      ctx.clip_.reset();
+      if (EffectiveClip(o, clip)) {
+        PixelRect p = *Intersect(ToPixels(clip, ctx.worldToPixels_), screen);
+        if (p != screen) ctx.clip_ = p;
+      }
+      ctx.maskedClip_ = ctx.clip_;
+      if (spriteMask) ctx.maskedClip_ = Intersect(ctx.clip_, *spriteMask);
+      ctx.localToPixels_ = ctx.worldToPixels_.Then(ToAffine(o->transform()->localToWorldMatrix()));
+      for (auto& c : o->components())
+        if (c->enabled() && !c->IsDestroying())
+          if (auto* d = dynamic_cast<Drawable*>(c.get())) d->Draw(ctx);
+    }
+    ctx.object_ = nullptr;
+  }
+
+  // Hash the frame: what would reach the device.
+  Hasher h;
+  h.Value(background);
+  h.Value(out);
+  int vertices = 0, triangles = 0;
+  for (size_t i = 0; i < s.frame.used; ++i) {
+    const DrawBatch& b = s.frame.batches[i];
+    h.Value(b.texture.id);
+    PixelRect clip = b.clip.value_or(PixelRect{-1, -1, -1, -1});
+    h.Value(clip);
+    h.Words(b.vertices.data(), b.vertices.size() * sizeof(Vertex));
+    h.Words(b.indices.data(), b.indices.size() * sizeof(int));
+    vertices += static_cast<int>(b.vertices.size());
+    triangles += static_cast<int>(b.indices.size() / 3);
+  }
+  s.stats.batches = static_cast<int>(s.frame.used);
+  s.stats.vertices = vertices;
+  s.stats.triangles = triangles;
+  s.stats.hash = h.h;
+  if (!force && s.haveLast && h.h == s.lastHash) {
+    s.stats.drawn = false;
+    return false;
+  }
+  device->Clear(background);
+  for (size_t i = 0; i < s.frame.used; ++i) {
+    const DrawBatch& b = s.frame.batches[i];
+    device->DrawGeometry(b.texture, b.vertices, b.indices, b.clip);
+  }
+  s.lastHash = h.h;
+  s.haveLast = true;
+  s.stats.drawn = true;
+  return true;
+}
+
+// ------------------------------------------------------------------ registration
+
+void RegisterRenderComponents() {
+  AssetLoader<Sprite>::load = LoadSpriteAsset;
+  AssetLoader<Sprite>::kindName = "sprite";
+  if (!ComponentRegistry::Find(typeid(SortingOverride))) ComponentRegistry::Register<SortingOverride>("SortingOverride");
+  ComponentRegistry::Register<Graphic>("Graphic");
+  ComponentRegistry::Register<Image, Graphic>("Image");
+  ComponentRegistry::Register<RawImage, Graphic>("RawImage");
+  ComponentRegistry::Register<Text, Graphic>("Text");
+  ComponentRegistry::Register<RectMask2D>("RectMask2D");
+  ComponentRegistry::Register<Canvas, SortingOverride>("Canvas");
+  ComponentRegistry::Register<Renderer, SortingOverride>("Renderer");
+  ComponentRegistry::Register<SpriteRenderer, Renderer>("SpriteRenderer");
+  ComponentRegistry::Register<SpriteMask>("SpriteMask");
+  ComponentRegistry::Register<LineRenderer, Renderer>("LineRenderer");
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// Draws the live scenes each frame: the shared draw order (engine/scene/draw_order.h), each
+// object's Drawable components in turn, mapped through its transform and the main camera to
+// screen pixels, with the alpha of the panel groups above it and the clip of the masks above
+// it. Consecutive draws with the same texture and clip go out as one call.
+//
+// A still screen costs almost nothing: the frame's batch list is built and hashed every
+// frame, and when it equals the last drawn frame's (and no redraw is forced) the device is
+// not touched at all.
+#include <cstdint>
+
+namespace engine {
+
+struct RenderFrameStats {
+  int batches = 0;   // draw calls issued (or that would have been)
+  int vertices = 0;
+  int triangles = 0;
+  bool drawn = false;  // false: the frame was unchanged and skipped
+  uint64_t hash = 0;
+};
+
+class SceneRenderer {
+ public:
+  // Fits the root canvases to the main camera (also done at the start of DrawFrame).
+  static void UpdateCanvases();
+  // Builds the frame and draws it (clear with the main camera's background, then the
+  // batches) unless it equals the last drawn frame and !force. True when it drew.
+  static bool DrawFrame(bool force);
+  static const RenderFrameStats& lastFrame();
+  // Forgets the last drawn frame, so the next one draws.
+  static void Invalidate();
+};
+
+// Registers the render components (Graphic, Image, RawImage, Text, RectMask2D, Canvas,
+// Renderer, SpriteRenderer, SpriteMask, LineRenderer) and the sprite loader. Call after the
+// scene layer's own registrations (Transform, SortingOverride).
+void RegisterRenderComponents();
+
+}  // namespace engine
