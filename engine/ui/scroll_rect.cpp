@@ -173,9 +173,9 @@ void ScrollRect::LateUpdate() {
           float speed = velocity[a];
           pos[a] = SmoothDamp(pos[a], pos[a] + offset[a], speed, elasticity, dt);
           if (std::abs(speed) < 1.0f) speed = 0;
-          // Close enough: land exactly, so a settled view stops writing its transform.
-          if (speed == 0 && std::abs(pos[a] - (c->anchoredPosition()[a] + offset[a])) < 0.01f)
-            pos[a] = c->anchoredPosition()[a] + offset[a];
+          // Slow and a fraction of a unit away: land exactly, so a settled view stops
+          // writing its transform.
+          if (speed == 0) pos[a] = c->anchoredPosition()[a] + offset[a];
           velocity[a] = speed;
         } else if (inertia) {
           velocity[a] *= std::pow(decelerationRate, dt);
@@ -242,10 +242,7 @@ void ScrollRect::StopListening() {
   vListened_.Reset();
 }
 
-void ScrollRect::OnEnable() {
-  ListenToScrollbars();
-  havePrev_ = false;
-}
+void ScrollRect::OnEnable() { ListenToScrollbars(); }
 
 void ScrollRect::OnDisable() {
   StopListening();
