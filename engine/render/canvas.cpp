@@ -1,6 +1,7 @@
 #include "engine/render/canvas.h"
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
@@ -62,13 +63,21 @@ void Canvas::FitToCamera(const Camera& camera) {
   if (!Near(rt->position(), target)) rt->SetPosition(target);
 }
 
-void Canvas::UpdateAll() {
-  Camera* cam = Camera::main();
+void Canvas::UpdateAll(const Camera* camera) {
+  const Camera* cam = camera ? camera : Camera::main();
   if (!cam) return;
-  SceneManager::ForEachObject(false, [&](SceneObject* o) {
-    if (Canvas* c = o->GetComponent<Canvas>(); c && c->enabled()) c->FitToCamera(*cam);
-    return true;
-  });
+  // Canvases sit near the roots: stop descending below the first one found.
+  std::function<void(SceneObject*)> visit = [&](SceneObject* o) {
+    if (!o->activeInHierarchy() || o->IsDestroying()) return;
+    if (Canvas* c = o->GetComponent<Canvas>(); c && c->enabled()) {
+      c->FitToCamera(*cam);
+      return;
+    }
+    for (auto& ch : o->children()) visit(ch.get());
+  };
+  for (Scene* s : {SceneManager::ActiveScene(), SceneManager::PersistentScene()})
+    if (s)
+      for (auto& r : s->roots()) visit(r.get());
 }
 
 }  // namespace engine

@@ -39,8 +39,8 @@ class Canvas : public SortingOverride {
   // Places this canvas over `camera`'s view (no-op for nested canvases or without a rect
   // transform). Leaves the transform untouched when nothing changed.
   void FitToCamera(const Camera& camera);
-  // Fits every root canvas of the live scenes to the main camera.
-  static void UpdateAll();
+  // Fits every root canvas of the live scenes to `camera` (the main camera when null).
+  static void UpdateAll(const Camera* camera = nullptr);
 };
 
 }  // namespace engine

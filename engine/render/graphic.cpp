@@ -119,8 +119,10 @@ void RawImage::Draw(DrawContext& ctx) {
 // ------------------------------------------------------------------ Text
 
 FontSpec Text::Spec(int pixelSize) const {
+  // The default face resolved once: looking it up searches the file system.
+  static const std::string regular = TextRenderer::DefaultFontPath(false), boldFace = TextRenderer::DefaultFontPath(true);
   FontSpec f;
-  f.path = font.empty() ? std::string() : Paths::Asset(font);
+  f.path = font.empty() ? (bold ? boldFace : regular) : Paths::Asset(font);
   f.pixelSize = pixelSize;
   f.bold = bold;
   return f;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/screen.h"
@@ -50,9 +52,43 @@ struct DrawBatchList {
 
 namespace {
 
+// What a component is to the renderer, found once per component class: dynamic casts over
+// every component of every object each frame would cost more than the drawing decisions.
+// (Component classes have no virtual bases, so the offset of an interface is fixed per class.)
+struct Kinds {
+  std::ptrdiff_t drawable = -1, alphaGroup = -1, clipper = -1;
+  bool spriteMask = false;
+};
+const Kinds& KindsOf(Component* c) {
+  static std::unordered_map<std::type_index, Kinds> cache;
+  auto [it, fresh] = cache.try_emplace(std::type_index(typeid(*c)));
+  if (fresh) {
+    auto offset = [c](const void* p) { return p ? static_cast<const char*>(p) - reinterpret_cast<const char*>(c) : -1; };
+    it->second.drawable = offset(dynamic_cast<Drawable*>(c));
+    it->second.alphaGroup = offset(dynamic_cast<AlphaGroup*>(c));
+    it->second.clipper = offset(dynamic_cast<Clipper*>(c));
+    it->second.spriteMask = dynamic_cast<SpriteMask*>(c) != nullptr;
+  }
+  return it->second;
+}
+template <class I>
+I* At(Component* c, std::ptrdiff_t offset) {
+  return offset < 0 ? nullptr : reinterpret_cast<I*>(reinterpret_cast<char*>(c) + offset);
+}
+
+// Panel-group alpha and mask clip of an object, from its parent's and its own components;
+// memoised over one frame.
+struct ObjectState {
+  float alpha = 1.0f;
+  bool stopAlpha = false;  // a group here ignores its parents (alpha already final)
+  bool clipped = false;
+  Rect clip;
+};
+
 struct RendererState {
   DrawBatchList frame;
   std::vector<DrawOrderEntry> order;
+  std::unordered_map<const SceneObject*, ObjectState> objects;
   DrawContext ctx;
   RenderFrameStats stats;
   uint64_t lastHash = 0;
@@ -62,6 +98,38 @@ struct RendererState {
 RendererState& R() {
   static RendererState r;
   return r;
+}
+
+const ObjectState& StateOf(const SceneObject* o) {
+  auto& cache = R().objects;
+  if (auto it = cache.find(o); it != cache.end()) return it->second;
+  ObjectState st;
+  if (const SceneObject* p = o->parent()) st = StateOf(p);
+  st.stopAlpha = false;
+  float own = 1.0f;
+  bool ignoreParents = false;
+  for (auto& cp : o->components()) {
+    Component* c = cp.get();
+    if (!c->enabled() || c->IsDestroying()) continue;
+    const Kinds& k = KindsOf(c);
+    if (auto* g = At<AlphaGroup>(c, k.alphaGroup)) {
+      own *= g->GroupAlpha();
+      ignoreParents = ignoreParents || g->IgnoreParentGroups();
+    }
+    if (auto* m = At<Clipper>(c, k.clipper); m && m->ClipActive()) {
+      Rect r = m->ClipRect();
+      if (!st.clipped) {
+        st.clip = r;
+        st.clipped = true;
+      } else {
+        float x0 = std::max(st.clip.x, r.x), y0 = std::max(st.clip.y, r.y);
+        float x1 = std::min(st.clip.xMax(), r.xMax()), y1 = std::min(st.clip.yMax(), r.yMax());
+        st.clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+      }
+    }
+  }
+  st.alpha = ignoreParents ? own : st.alpha * own;
+  return cache.emplace(o, st).first->second;
 }
 
 Affine2 ToAffine(const Mat4& m) { return {{m[3].x, m[3].y}, {m[0].x, m[0].y}, {m[1].x, m[1].y}}; }
@@ -80,19 +148,6 @@ PixelRect ToPixels(const Rect& world, const Affine2& worldToPixels) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-float GroupAlphaOf(const SceneObject* o) {
-  float alpha = 1.0f;
-  for (const SceneObject* p = o; p; p = p->parent()) {
-    bool stop = false;
-    for (auto& c : p->components())
-      if (auto* g = dynamic_cast<AlphaGroup*>(c.get()); g && c->enabled()) {
-        alpha *= g->GroupAlpha();
-        stop = stop || g->IgnoreParentGroups();
-      }
-    if (stop) break;
-  }
-  return alpha;
-}
 
 // A 64-bit FNV-1a variant over 8-byte words: fast enough to run over every vertex each frame.
 struct Hasher {
@@ -165,13 +220,13 @@ bool SceneRenderer::DrawFrame(bool force) {
     s.lastDevice = device;
     s.haveLast = false;
   }
-  UpdateCanvases();
   TextureSize out = device->outputSize();
   s.frame.Reset();
   s.frame.screenW = out.width;
   s.frame.screenH = out.height;
 
   Camera* cam = Camera::main();
+  Canvas::UpdateAll(cam);
   Color background = cam ? cam->backgroundColor : Color(0.55f, 0.80f, 0.95f, 1.0f);
   if (cam && Screen::height > 0) {
     Rect view = cam->ViewRect();
@@ -183,48 +238,56 @@ bool SceneRenderer::DrawFrame(bool force) {
     ctx.worldToPixels_ = {{-view.x / upp, H + view.y / upp}, {1 / upp, 0}, {0, -1 / upp}};
     CollectDrawOrder(s.order);
 
-    // The sprite masks of the scene, as one bounding rectangle.
+    s.objects.clear();
+
+    // Which objects draw, and the sprite masks of the scene (as one bounding rectangle).
     std::optional<PixelRect> spriteMask;
     bool anyMask = false;
     Rect maskBounds;
-    for (const DrawOrderEntry& e : s.order)
-      for (auto& c : e.object->components())
-        if (auto* m = dynamic_cast<SpriteMask*>(c.get()); m && m->enabled()) {
-          Rect r = m->WorldRect();
-          if (!anyMask) maskBounds = r;
-          else {
+    size_t drawing = 0;
+    for (const DrawOrderEntry& e : s.order) {
+      bool draws = false;
+      for (auto& cp : e.object->components()) {
+        Component* c = cp.get();
+        if (!c->enabled() || c->IsDestroying()) continue;
+        const Kinds& k = KindsOf(c);
+        draws = draws || k.drawable >= 0;
+        if (k.spriteMask) {
+          Rect r = static_cast<SpriteMask*>(c)->WorldRect();
+          if (!anyMask) {
+            maskBounds = r;
+          } else {
             float ax = std::min(maskBounds.x, r.x), ay = std::min(maskBounds.y, r.y);
             maskBounds = {ax, ay, std::max(maskBounds.xMax(), r.xMax()) - ax, std::max(maskBounds.yMax(), r.yMax()) - ay};
           }
           anyMask = true;
         }
+      }
+      if (draws) s.order[drawing++] = e;
+    }
+    s.order.resize(drawing);
     if (anyMask) spriteMask = ToPixels(maskBounds, ctx.worldToPixels_);
 
     PixelRect screen{0, 0, out.width, out.height};
     for (const DrawOrderEntry& e : s.order) {
       SceneObject* o = e.object;
-      bool any = false;
-      for (auto& c : o->components())
-        if (c->enabled() && !c->IsDestroying() && dynamic_cast<Drawable*>(c.get())) {
-          any = true;
-          break;
-        }
-      if (!any) continue;
+      const ObjectState& st = StateOf(o);
       ctx.object_ = o;
-      ctx.alpha_ = GroupAlphaOf(o);
+      ctx.alpha_ = st.alpha;
       if (ctx.alpha_ <= 0.0f) continue;
-      Rect clip;
       ctx.clip_.reset();
-      if (EffectiveClip(o, clip)) {
-        PixelRect p = *Intersect(ToPixels(clip, ctx.worldToPixels_), screen);
+      if (st.clipped) {
+        PixelRect p = *Intersect(ToPixels(st.clip, ctx.worldToPixels_), screen);
         if (p != screen) ctx.clip_ = p;
       }
       ctx.maskedClip_ = ctx.clip_;
       if (spriteMask) ctx.maskedClip_ = Intersect(ctx.clip_, *spriteMask);
       ctx.localToPixels_ = ctx.worldToPixels_.Then(ToAffine(o->transform()->localToWorldMatrix()));
-      for (auto& c : o->components())
-        if (c->enabled() && !c->IsDestroying())
-          if (auto* d = dynamic_cast<Drawable*>(c.get())) d->Draw(ctx);
+      for (auto& cp : o->components()) {
+        Component* c = cp.get();
+        if (!c->enabled() || c->IsDestroying()) continue;
+        if (auto* d = At<Drawable>(c, KindsOf(c).drawable)) d->Draw(ctx);
+      }
     }
     ctx.object_ = nullptr;
   }
