@@ -22,10 +22,18 @@ Selectable::State Selectable::currentState() const {
   return State::Normal;
 }
 
-Tintable* Selectable::graphic() const {
-  if (Component* c = targetGraphic.Get()) return dynamic_cast<Tintable*>(c);
+Tintable* AsTintable(Component* c) {
+  if (!c) return nullptr;
+  if (auto* t = dynamic_cast<Tintable*>(c)) return t;
+  // An authored reference without ":Type" names the object's first component: take the
+  // object's first tintable one instead.
+  if (SceneObject* o = c->gameObject())
+    for (auto& k : o->components())
+      if (auto* t = dynamic_cast<Tintable*>(k.get())) return t;
   return nullptr;
 }
+
+Tintable* Selectable::graphic() const { return AsTintable(targetGraphic.Get()); }
 
 void Selectable::Awake() {
   if (!targetGraphic && gameObject())

@@ -13,6 +13,9 @@ namespace engine {
 
 class Tintable;
 
+// The Tintable of a referenced component, or the first one on that component's object.
+Tintable* AsTintable(Component* c);
+
 struct ColorBlock {
   Color normalColor{1, 1, 1, 1};
   Color highlightedColor{0.96f, 0.96f, 0.96f, 1};

@@ -64,7 +64,7 @@ void Toggle::Set(bool value, bool notify) {
 }
 
 void Toggle::ShowGraphic() {
-  if (auto* t = dynamic_cast<Tintable*>(graphic.Get())) t->SetTint(t->tint().WithAlpha(isOn ? 1.0f : 0.0f));
+  if (Tintable* t = AsTintable(graphic.Get())) t->SetTint(t->tint().WithAlpha(isOn ? 1.0f : 0.0f));
 }
 
 void Toggle::OnPointerClick(PointerEventData&) {
