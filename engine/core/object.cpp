@@ -11,9 +11,11 @@ struct Table {
   std::vector<uint32_t> free;
   size_t live = 0;
 };
+// Never destroyed: objects owned by statics may still be freed during exit, after a static
+// table would already be gone.
 Table& TheTable() {
-  static Table table;
-  return table;
+  static Table* table = new Table;
+  return *table;
 }
 }  // namespace
 

@@ -1,4 +1,5 @@
 // The one list of the engine's own component types.
+#include "engine/anim/anim_components.h"
 #include "engine/audio/audio.h"
 #include "engine/physics/physics2d.h"
 #include "engine/render/camera.h"
@@ -17,6 +18,7 @@ void RegisterEngineComponents() {
   RegisterRenderComponents();
   RegisterAudioComponents();
   RegisterPhysicsComponents();
+  RegisterAnimComponents();
 }
 
 }  // namespace engine

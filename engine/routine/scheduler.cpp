@@ -53,8 +53,9 @@ void Wait::await_suspend(Routine::Handle h) {
 Scheduler::~Scheduler() { Clear(); }
 
 Scheduler& Scheduler::Main() {
-  static Scheduler main;
-  return main;
+  // Never destroyed: components freed during exit still stop their routines here.
+  static Scheduler* main = new Scheduler;
+  return *main;
 }
 
 RoutineHandle Scheduler::Start(ObjectId owner, Routine routine) {

@@ -32,9 +32,11 @@ struct State {
   bool inFrame = false;
   std::vector<ObjectId> frameComponents;  // reused every frame: no allocation per frame
 };
+// Never destroyed at exit: tearing scenes down then would run callbacks into statics that
+// are already gone. Engine::Shutdown (or SceneManager::Shutdown) ends scenes properly.
 State& S() {
-  static State s;
-  return s;
+  static State* s = new State;
+  return *s;
 }
 Scene& EnsureActive() {
   State& s = S();
