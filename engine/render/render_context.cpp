@@ -13,6 +13,7 @@ namespace {
 struct ContextState {
   RenderDevice* device = nullptr;
   std::unique_ptr<TextRenderer> text;
+  unsigned generation = 0;
 };
 ContextState& C() {
   static ContextState c;
@@ -42,6 +43,7 @@ void RenderContext::Attach(RenderDevice* device) {
   if (C().device == device) return;
   Detach();
   C().device = device;
+  ++C().generation;
   if (device) C().text = std::make_unique<TextRenderer>(*device);
 }
 
@@ -52,6 +54,7 @@ void RenderContext::Detach() {
 
 RenderDevice* RenderContext::device() { return C().device; }
 TextRenderer* RenderContext::text() { return C().text.get(); }
+unsigned RenderContext::generation() { return C().generation; }
 
 std::shared_ptr<Sprite> LoadSpriteAsset(const std::string& spec) {
   std::string path = spec, settings;

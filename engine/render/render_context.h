@@ -29,6 +29,8 @@ class RenderContext {
   static void Detach();
   static RenderDevice* device();
   static TextRenderer* text();
+  // Changes on every Attach: textures made on an earlier device must be made again.
+  static unsigned generation();
 };
 
 // Parses "path#key=value&key=value" and loads the sprite through the attached device; null

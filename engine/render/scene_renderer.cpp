@@ -12,6 +12,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/drawable.h"
 #include "engine/render/graphic.h"
+#include "engine/render/particle_renderer.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_device.h"
 #include "engine/render/renderers.h"
@@ -342,6 +343,7 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<SpriteRenderer, Renderer>("SpriteRenderer");
   ComponentRegistry::Register<SpriteMask>("SpriteMask");
   ComponentRegistry::Register<LineRenderer, Renderer>("LineRenderer");
+  ComponentRegistry::Register<ParticleRenderer, Renderer>("ParticleRenderer");
 }
 
 }  // namespace engine

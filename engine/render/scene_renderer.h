@@ -32,7 +32,8 @@ class SceneRenderer {
 };
 
 // Registers the render components (Graphic, Image, RawImage, Text, RectMask2D, Canvas,
-// Renderer, SpriteRenderer, SpriteMask, LineRenderer) and the sprite loader. Call after the
+// Renderer, SpriteRenderer, SpriteMask, LineRenderer, ParticleRenderer) and the
+// sprite loader. Call after the
 // scene layer's own registrations (Transform, SortingOverride).
 void RegisterRenderComponents();
 

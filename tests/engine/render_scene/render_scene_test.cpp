@@ -4,12 +4,14 @@
 
 #include <filesystem>
 
+#include "engine/anim/particle_emitter.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/platform/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas.h"
 #include "engine/render/graphic.h"
+#include "engine/render/particle_renderer.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_device.h"
 #include "engine/render/renderers.h"
@@ -412,4 +414,26 @@ TEST_F(SceneRender, SpriteRendererDrawsTheSpriteAtItsTransform) {
   EXPECT_TRUE(Is(At(px, 170, 0), Color::Black()));
 }
 
+}  // namespace
+
+namespace {
+TEST_F(SceneRender, ParticlesDrawAsDotsWhereTheyAre) {
+  SceneObject* o = SceneObject::Create("Particles");
+  o->transform()->SetPosition({-1, 1, 0});
+  auto* emitter = o->AddComponent<ParticleEmitter>();
+  emitter->emitting = false;
+  emitter->startSpeed = 0;
+  emitter->startSize = emitter->endSize = 0.4f;
+  emitter->lifetime = 10;
+  emitter->startColor = kGreen;
+  o->AddComponent<ParticleRenderer>();
+  PixelImage px = Frame();
+  EXPECT_TRUE(Is(At(px, -100, 100), Color::Black()));
+  emitter->Emit(3);
+  px = Frame();
+  EXPECT_TRUE(Is(At(px, -100, 100), kGreen));
+  EXPECT_TRUE(Is(At(px, -100, 115), kGreen));
+  EXPECT_TRUE(Is(At(px, -100, 125), Color::Black())) << "a dot 0.4 units (40 px) wide";
+  EXPECT_TRUE(Is(At(px, -117, 117), Color::Black())) << "round, not square";
+}
 }  // namespace
