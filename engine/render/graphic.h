@@ -10,6 +10,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/interfaces.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/text_sink.h"
 
 namespace engine {
 
@@ -114,7 +115,7 @@ SCRIVLET_ENUM(TextAnchor, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2
 
 // Text laid out in the rect. fontSize is in the rect's local units; the glyphs are rendered
 // at the size they have on screen, so they stay crisp at any canvas scale.
-class Text : public Graphic {
+class Text : public Graphic, public TextSink {
  public:
   Text() { color = Color(0.196f, 0.196f, 0.196f, 1); }
   std::string text;
@@ -138,6 +139,7 @@ class Text : public Graphic {
   }
 
   void SetText(std::string t) { text = std::move(t); }
+  void SetDisplayedText(const std::string& utf8) override { text = utf8; }
   // The size the text needs unwrapped, in local units (0, 0 without a font).
   Vec2 PreferredSize();
 

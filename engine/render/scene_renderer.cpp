@@ -344,6 +344,12 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<SpriteMask>("SpriteMask");
   ComponentRegistry::Register<LineRenderer, Renderer>("LineRenderer");
   ComponentRegistry::Register<ParticleRenderer, Renderer>("ParticleRenderer");
+  // For authored event bindings.
+  ComponentRegistry::Handler("SetAlpha", &Graphic::SetAlpha);
+  ComponentRegistry::Handler("SetFillAmount", &Image::SetFillAmount);
+  ComponentRegistry::Handler("SetText", &Text::SetText);
+  ComponentRegistry::Handler("SetSortingOrder", &Renderer::SetSortingOrder);
+  ComponentRegistry::Handler("SetWidthMultiplier", &LineRenderer::SetWidthMultiplier);
 }
 
 }  // namespace engine
