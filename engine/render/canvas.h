@@ -7,7 +7,9 @@
 // set to world units per canvas unit (camera units per pixel * scaleFactor). The scale
 // factor follows the screen size like a "scale with screen size" scaler: the logarithmic
 // blend of the width ratio and the height ratio by matchWidthOrHeight (0 = match the width,
-// 1 = match the height). A canvas under another canvas only sets the sorting order.
+// 1 = match the height). The default matches the height, as the camera does (its view is a
+// fixed height): UI and world objects then keep their sizes relative to each other on every
+// aspect ratio. A canvas under another canvas only sets the sorting order.
 #include "engine/scene/draw_order.h"
 #include "engine/scene/fields.h"
 
@@ -18,7 +20,7 @@ class Camera;
 class Canvas : public SortingOverride {
  public:
   Vec2 referenceResolution{1920, 1080};
-  float matchWidthOrHeight = 0.5f;
+  float matchWidthOrHeight = 1.0f;
 
   template <class V>
   void Fields(V& v) {
