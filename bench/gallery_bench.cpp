@@ -24,6 +24,9 @@ struct Gallery {
     o.audio = false;
     o.dataDir = (std::filesystem::temp_directory_path() / "scrivlet-gallery-bench").string();
     ok = Engine::Init(o) && SceneManager::LoadScene("Gallery");
+    // The opening particle puff would make every frame different: measure the still gallery.
+    if (ok)
+      if (SceneObject* puff = SceneManager::Find("Particles")) puff->SetActive(false);
     for (int i = 0; i < 3 && ok; ++i) Engine::Frame(1.0f / 60);
   }
   ~Gallery() { Engine::Shutdown(); }
