@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/draw_order.h"
+#include "engine/ui/ui_components.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/transform.h"
 
@@ -19,6 +20,7 @@ void RegisterEngineComponents() {
   RegisterAudioComponents();
   RegisterPhysicsComponents();
   RegisterAnimComponents();
+  RegisterUiComponents();
 }
 
 }  // namespace engine

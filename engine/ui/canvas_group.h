@@ -4,6 +4,7 @@
 // (blocksRaycasts). Groups nest: alphas multiply and a false switch anywhere up the chain
 // wins, up to and including a group that ignores its parents.
 #include "engine/routine/scheduler.h"
+#include "engine/render/drawable.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 
@@ -11,8 +12,12 @@ namespace engine {
 
 class SceneObject;
 
-class CanvasGroup : public Component {
+// A panel group: its alpha multiplies the drawn alpha of everything under it (the renderer
+// reads it through AlphaGroup), and it can stop pointer events and interaction.
+class CanvasGroup : public Component, public AlphaGroup {
  public:
+  float GroupAlpha() const override { return alpha; }
+  bool IgnoreParentGroups() const override { return ignoreParentGroups; }
   float alpha = 1.0f;
   bool interactable = true;
   bool blocksRaycasts = true;
