@@ -223,6 +223,9 @@ const EngineOptions& Engine::options() { return S().options; }
 
 void Engine::Frame(float dt) {
   State& s = S();
+  // Pointer handlers run before Update: what they destroy or load also waits for the end
+  // of the frame.
+  SceneManager::BeginFrame();
   PumpPlatformEvents();
   UpdateScreenSize();
   Time::Advance(dt);

@@ -126,6 +126,8 @@ void SceneManager::DontDestroyOnLoad(SceneObject* o) {
   o->SetSceneRecursive(to);
 }
 
+void SceneManager::BeginFrame() { S().inFrame = true; }
+
 void SceneManager::RunUpdate() {
   State& s = S();
   s.inFrame = true;

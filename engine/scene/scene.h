@@ -55,6 +55,9 @@ class SceneManager {
   // Moves a root object into the persistent scene.
   static void DontDestroyOnLoad(SceneObject* object);
 
+  // Marks the start of a frame: from here to RunEndOfFrame, Destroy() and LoadScene() wait
+  // for the end of the frame (outside a frame they act at once).
+  static void BeginFrame();
   // One frame of component callbacks: Start for components new since the last frame, then
   // Update; LateUpdate after the routines (the caller runs them in between).
   static void RunUpdate();
