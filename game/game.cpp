@@ -16,6 +16,7 @@ void RegisterGameComponents() {
   RegisterTracingComponents();
   RegisterRatingComponents();
   RegisterMenuComponents();
+  RegisterAlbumComponents();
 }
 
 bool SelectTracingItem(const std::string& trace) {

@@ -5,4 +5,5 @@ void RegisterCoreComponents();
 void RegisterTracingComponents();
 void RegisterRatingComponents();
 void RegisterMenuComponents();
+void RegisterAlbumComponents();
 }  // namespace scrivlet

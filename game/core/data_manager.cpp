@@ -66,6 +66,9 @@ engine::Color DataManager::GetShapePathColor(int shapeID, int compundID, int fro
   if (!Store().HasKey(key)) return {1, 1, 1, 1};
   return CommonUtil::StringRGBAToColor(Store().GetString(key, ""));
 }
+bool DataManager::HasShapePathColor(int shapeID, int compundID, int from, int to, const std::string& p) {
+  return Store().HasKey(GetPathStrKey(shapeID, compundID, from, to, p));
+}
 int DataManager::GetCollectedStars(int count, const std::string& p) {
   int sum = 0;
   for (int i = 0; i < count; ++i) sum += static_cast<int>(GetShapeStars(i, p));

@@ -29,6 +29,8 @@ struct DataManager {
   static void SaveShapePathColor(int shapeID, int compundID, int from, int to, const engine::Color& color,
                                  const std::string& shapePrefix);
   static engine::Color GetShapePathColor(int shapeID, int compundID, int from, int to, const std::string& shapePrefix);
+  // Has the stroke been traced (is a colour stored for it)?
+  static bool HasShapePathColor(int shapeID, int compundID, int from, int to, const std::string& shapePrefix);
   static int GetCollectedStars(int shapeCount, const std::string& shapePrefix);
 
   // Follow the line: `titleName` is the name of the activity's title image.

@@ -11,6 +11,7 @@
 #include "engine/scene/scene.h"
 #include "game/core/common_util.h"
 #include "game/core/small_components.h"
+#include "game/menus/load_album_content.h"
 #include "game/tracing/curve.h"
 #include "game/tracing/fill_rules.h"
 #include "game/tracing/game_manager.h"
@@ -101,6 +102,7 @@ void TracingPath::CreateNewLine() {
   if (!lineMode && scene == "Game") return;
   SceneObject* tmpl = nullptr;
   if (scene == "Game" && GameManager::instance) tmpl = GameManager::instance->lineTemplate.Get();
+  else if (scene == "Album" && LoadAlbumContent::instance) tmpl = LoadAlbumContent::instance->lineTemplate.Get();
   if (!tmpl) return;
   SceneObject* copy = Instantiate(tmpl, Vec3(0), Quat(1, 0, 0, 0));
   copy->SetParent(gameObject(), true);

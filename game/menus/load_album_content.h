@@ -1,0 +1,90 @@
+#pragma once
+// Builds the album screen: one item per level of the activity chosen in the main menu,
+// inside the snapping carousel, each with its picture, its stars and, while the level is
+// not playable, a lock and greyed artwork. In the tracing album the picture is a live copy
+// of the letter showing the strokes the child has traced, in the colours used. Tapping an
+// unlocked item records the level and opens its game scene. Nothing here is stored: every
+// visit rebuilds the album from the catalogues and the preference store.
+#include <string>
+#include <vector>
+
+#include "engine/render/graphic.h"
+#include "engine/scene/component.h"
+#include "engine/scene/fields.h"
+#include "game/core/game_mode.h"
+#include "game/tracing/shapes_manager.h"
+
+namespace scrivlet {
+
+class ScrollSnapLocal;
+class TracingPath;
+
+// Places a preview where its letter needs it (a wide letter smaller, a low one higher).
+struct SpecialAlbumOffset {
+  std::string category;  // object name of the catalogue
+  std::string name;      // object name of the shape template
+  engine::Vec2 specialPosition{0, 0};
+  engine::Vec3 specialScale{1, 1, 1};
+
+  template <class V>
+  void Fields(V& v) {
+    v("category", category);
+    v("name", name);
+    v("specialPosition", specialPosition);
+    v("specialScale", specialScale);
+  }
+};
+
+class LoadAlbumContent : public engine::Component {
+ public:
+  static inline LoadAlbumContent* instance = nullptr;
+
+  engine::Ref<engine::Image> albumTitle;
+  std::vector<SpecialAlbumOffset> specialAlbumOffsets;
+  engine::Ref<engine::Transform> contentTransform;
+  engine::Ref<engine::SceneObject> albumTemplate;
+  // The line template strokes created in this scene draw with (TracingPath reads it).
+  engine::Ref<engine::SceneObject> lineTemplate;
+  engine::Ref<engine::SceneObject> tracingModeButton;
+  engine::Ref<ScrollSnapLocal> scrollSnapLocal;
+  // Run-time: every preview stroke shown in colour, in the order created.
+  std::vector<engine::Ref<TracingPath>> spawnedTracingPaths;
+
+  template <class V>
+  void Fields(V& v) {
+    v("albumTitle", albumTitle);
+    v("specialAlbumOffsets", specialAlbumOffsets);
+    v("contentTransform", contentTransform);
+    v("albumTemplate", albumTemplate);
+    v("lineTemplate", lineTemplate);
+    v("tracingModeButton", tracingModeButton);
+    v("scrollSnapLocal", scrollSnapLocal);
+  }
+
+  void Start() override;
+  void OnDestroy() override;
+
+  void CreateTraceAlbum();
+  void CreateFollowTheLineAlbum();
+  void CreateLetterConnectAlbum();
+  void CreateMatchItAlbum();
+  // Records the chosen level and opens the activity's game scene.
+  void SelectItem(int shapeID, GameMode gameMode);
+  // Shows every coloured preview stroke filled or drawn as a line, per the current
+  // catalogue's tracing style (set it first), without rebuilding the album.
+  void ChangeTracingPreview();
+  bool hasSpecialOffset(const ShapesManager::Shape& shape) const;
+  // The first entry that applies to the record in the current catalogue, or null.
+  const SpecialAlbumOffset* FindSpecialOffset(const ShapesManager::Shape& shape) const;
+
+  // The game scene of each activity.
+  static const char* GameSceneName(GameMode mode);
+
+ private:
+  friend engine::Routine CreateShapes(engine::Ref<LoadAlbumContent> self);
+  void CreateAlbumForCurrentMode();
+  void BuildPreview(engine::SceneObject* holder, const ShapesManager::Shape& record, int index, bool locked,
+                    const ShapesManager& catalogue);
+};
+
+}  // namespace scrivlet
