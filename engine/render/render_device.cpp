@@ -1,5 +1,8 @@
 #include "engine/render/render_device.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -133,6 +136,14 @@ TextureHandle RenderDevice::LoadTexture(const std::string& path) {
   if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
   TextureHandle result = placeholder_;
   SDL_Surface* surface = IMG_Load(path.c_str());
+  // Stored as ARGB8888 whatever the file holds: the software renderer's triangle drawing
+  // crashes on 24-bit textures (RGB PNGs without alpha), and the screen's own format
+  // blits without conversion.
+  if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    surface = converted;
+  }
   if (!surface) {
     Log::Error("render: cannot load image '" + path + "': " + IMG_GetError() + "; drawing a placeholder");
   } else {
@@ -260,6 +271,69 @@ void RenderDevice::Clear(const Color& c) {
   SDL_RenderClear(renderer_);
 }
 
+namespace {
+
+// The quad's corners and texture coordinates as a copy from a texture rect to a screen
+// rect: every vertex on a corner of the bounds, u following x and v following y, one colour.
+struct QuadCopy {
+  float x0, y0, x1, y1;  // screen bounds
+  float uAt0, uAt1, vAt0, vAt1;
+  Color color;
+};
+
+bool AsQuadCopy(std::span<const Vertex> v, QuadCopy& q) {
+  constexpr float eps = 1e-3f;
+  q.x0 = q.x1 = v[0].pos.x;
+  q.y0 = q.y1 = v[0].pos.y;
+  for (const Vertex& p : v) {
+    q.x0 = std::min(q.x0, p.pos.x), q.x1 = std::max(q.x1, p.pos.x);
+    q.y0 = std::min(q.y0, p.pos.y), q.y1 = std::max(q.y1, p.pos.y);
+  }
+  if (q.x1 - q.x0 < 1 || q.y1 - q.y0 < 1) return false;
+  bool seenX0 = false, seenX1 = false, seenY0 = false, seenY1 = false;
+  for (const Vertex& p : v) {
+    if (!(p.color == v[0].color)) return false;
+    bool atX0 = std::abs(p.pos.x - q.x0) < eps, atX1 = std::abs(p.pos.x - q.x1) < eps;
+    bool atY0 = std::abs(p.pos.y - q.y0) < eps, atY1 = std::abs(p.pos.y - q.y1) < eps;
+    if (!(atX0 || atX1) || !(atY0 || atY1)) return false;
+    float& u = atX0 ? q.uAt0 : q.uAt1;
+    bool& seenU = atX0 ? seenX0 : seenX1;
+    if (seenU && std::abs(u - p.uv.x) > eps) return false;
+    u = p.uv.x, seenU = true;
+    float& w = atY0 ? q.vAt0 : q.vAt1;
+    bool& seenV = atY0 ? seenY0 : seenY1;
+    if (seenV && std::abs(w - p.uv.y) > eps) return false;
+    w = p.uv.y, seenV = true;
+  }
+  q.color = v[0].color;
+  return seenX0 && seenX1 && seenY0 && seenY1;
+}
+
+}  // namespace
+
+bool RenderDevice::CopyUprightQuad(SDL_Texture* tex, std::span<const Vertex> vertices) {
+  QuadCopy q;
+  if (!AsQuadCopy(vertices, q)) return false;
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return false;
+  int flip = SDL_FLIP_NONE;
+  float u0 = q.uAt0, u1 = q.uAt1, v0 = q.vAt0, v1 = q.vAt1;
+  if (u0 > u1) std::swap(u0, u1), flip |= SDL_FLIP_HORIZONTAL;
+  if (v0 > v1) std::swap(v0, v1), flip |= SDL_FLIP_VERTICAL;
+  SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)), 0, 0};
+  src.w = static_cast<int>(std::lround(u1 * tw)) - src.x;
+  src.h = static_cast<int>(std::lround(v1 * th)) - src.y;
+  if (src.w <= 0 || src.h <= 0) return false;
+  SDL_FRect dst{q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0};
+  SDL_SetTextureColorMod(tex, ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b));
+  SDL_SetTextureAlphaMod(tex, ToByte(q.color.a));
+  int rc = SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  if (rc != 0) Log::Error("render: copying a quad failed: " + SdlError());
+  return true;
+}
+
 void RenderDevice::DrawGeometry(TextureHandle texture, std::span<const Vertex> vertices, std::span<const int> indices,
                                 const std::optional<PixelRect>& clip) {
   if (vertices.empty() || indices.size() < 3) return;
@@ -286,6 +360,10 @@ void RenderDevice::DrawGeometry(TextureHandle texture, std::span<const Vertex> v
     clip_ = clip;
   }
   if (clip && (clip->w <= 0 || clip->h <= 0)) return;  // SDL treats an empty clip as none
+
+  // SDL 2.26's software renderer crashes in its own shortcut for textured upright quads
+  // (a full-screen background is enough): a lone upright quad is drawn as a plain copy.
+  if (tex && count == 4 && indices.size() == 6 && CopyUprightQuad(tex, vertices)) return;
 
   auto& out = scratch_->vertices;
   out.resize(vertices.size());

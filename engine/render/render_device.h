@@ -116,6 +116,8 @@ class RenderDevice {
   bool Init();
   TextureHandle Adopt(SDL_Texture* texture, int width, int height, bool target, bool keep);
   SDL_Texture* Lookup(TextureHandle texture) const;
+  // Draws a lone upright textured quad as a texture copy; false when it is not one.
+  bool CopyUprightQuad(SDL_Texture* texture, std::span<const Vertex> vertices);
 
   struct Entry {
     SDL_Texture* texture = nullptr;
