@@ -2,11 +2,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/options.h"
 #include "engine/core/log.h"
 #include "engine/platform/engine.h"
+#include "engine/scene/scene.h"
 #include "engine/storage/preference_store.h"
 #include "game/game.h"
 
@@ -22,8 +24,13 @@ int main(int argc, char** argv) {
     std::fputs(scrivlet::Usage(), stdout);
     return 0;
   }
+  // The start scene is loaded once the game's component types are registered: loaded by
+  // Init, its game components would not be known yet.
+  std::string startScene = std::exchange(app.engine.startScene, std::string());
   if (!engine::Engine::Init(app.engine)) return 1;
   scrivlet::StartGame(app.trace);
+  if (engine::SceneManager::ActiveSceneName() == "Untitled" && !startScene.empty())
+    engine::SceneManager::LoadScene(startScene);
   int code = engine::Engine::Run();
   if (app.dumpPrefs) {
     engine::PreferenceStore::Instance().Flush();
