@@ -1,28 +1,33 @@
 #pragma once
-// A dialog panel and the dimming layer behind dialogs.
+// A modal dialog: showing it darkens the screen behind it (BlackArea) and plays its
+// opening animation; hiding it plays the closing one, whose end switches the object off.
+// Its animator is driven by two flags, "On" and "Off".
+#include "engine/anim/animator.h"
 #include "engine/scene/component.h"
-#include "engine/scene/scene_object.h"
 
 namespace scrivlet {
 
 class Dialog : public engine::Component {
  public:
-  void Show() { gameObject()->SetActive(true); }
-  void Hide(bool playClickSound = false);
-  bool visible() const { return gameObject()->activeSelf(); }
-};
+  engine::Ref<engine::Animator> animator;
+  bool visible = false;
 
-class BlackArea : public engine::Component {
- public:
-  static inline BlackArea* instance = nullptr;
-  void Awake() override {
-    if (!instance) instance = this;
+  template <class V>
+  void Fields(V& v) {
+    v("animator", animator);
   }
-  void OnDestroy() override {
-    if (instance == this) instance = nullptr;
-  }
-  void Show() { gameObject()->SetActive(true); }
-  void Hide() { gameObject()->SetActive(false); }
+
+  void Awake() override;
+  void Start() override;
+  // `playClickSFX` is accepted for symmetry with Hide; opening is silent.
+  void Show(bool playClickSFX = false);
+  void Hide(bool playClickSFX = false);
+  void SetActiveTrue();
+  void SetActiveFalse();
+
+  // Authored-data forms: buttons call these without an argument.
+  void ShowDialog() { Show(true); }
+  void HideDialog() { Hide(true); }
 };
 
 }  // namespace scrivlet

@@ -1,7 +1,15 @@
 // The one list of this subsystem's component types and their handlers.
 #include "engine/scene/registry.h"
 #include "game/menus/audio_sources.h"
+#include "game/menus/black_area.h"
+#include "game/menus/canvas_changer.h"
 #include "game/menus/dialog.h"
+#include "game/menus/escape_event.h"
+#include "game/menus/full_screen_game_mode.h"
+#include "game/menus/logo.h"
+#include "game/menus/scene_loader.h"
+#include "game/menus/settings.h"
+#include "game/menus/ui_events.h"
 #include "game/register.h"
 
 namespace scrivlet {
@@ -9,10 +17,68 @@ namespace scrivlet {
 using engine::ComponentRegistry;
 
 void RegisterMenuComponents() {
-  ComponentRegistry::Register<Dialog>("Dialog");
-  ComponentRegistry::Handler("Show", &Dialog::Show);
-  ComponentRegistry::Register<BlackArea>("BlackArea");
-  ComponentRegistry::Register<AudioSources>("AudioSources");
+  using R = ComponentRegistry;
+  R::Register<SceneLoader>("SceneLoader");
+
+  R::Register<UIEvents>("UIEvents");
+  R::Handler("LoadGameScene", &UIEvents::LoadGameSceneNamed);
+  R::Handler("LoadMainScene", &UIEvents::LoadMainScene);
+  R::Handler("LoadAlbumScene", static_cast<void (UIEvents::*)()>(&UIEvents::LoadAlbumScene));
+  R::Handler("LoadAlbumSceneOf", &UIEvents::LoadAlbumSceneOf);
+  R::Handler("LoadSettingsScene", &UIEvents::LoadSettingsScene);
+  R::Handler("LoadUserInputScene", &UIEvents::LoadUserInputScene);
+  R::Handler("LoadLineCategory", &UIEvents::LoadLineCategory);
+  R::Handler("LoadLetterConnectCategory", &UIEvents::LoadLetterConnectCategory);
+  R::Handler("LoadMatchIt", &UIEvents::LoadMatchIt);
+  R::Handler("LoadMatchItBack", &UIEvents::LoadMatchItBack);
+  R::Handler("NextClickEvent", &UIEvents::NextClickEvent);
+  R::Handler("PreviousClickEvent", &UIEvents::PreviousClickEvent);
+  R::Handler("SpeechClickEvent", &UIEvents::SpeechClickEvent);
+  R::Handler("ResetShape", &UIEvents::ResetShape);
+  R::Handler("ResetShapeClickEvent", &UIEvents::ResetShapeClickEvent);
+  R::Handler("HelpUserBoosterClick", &UIEvents::HelpUserBoosterClick);
+  R::Handler("ShowRenewHelpBoosterDialog", &UIEvents::ShowRenewHelpBoosterDialog);
+  R::Handler("RenewHelpBooster", &UIEvents::RenewHelpBooster);
+  R::Handler("PencilClickEvent", &UIEvents::PencilClicked);
+  R::Handler("ShowResetGameDialog", &UIEvents::ShowResetGameDialog);
+  R::Handler("ResetGame", &UIEvents::ResetGame);
+  R::Handler("LeaveApp", &UIEvents::LeaveApp);
+  R::Handler("PlayButtonClick", &UIEvents::PlayButtonClick);
+  R::Handler("PointerButtonEvent", &UIEvents::PointerButtonEvent);
+  R::Handler("AlbumShapeEvent", &UIEvents::AlbumShapeEvent);
+
+  R::Register<CanvasChanger>("CanvasChanger");
+  R::Handler("CanvasChangeToTracing", &CanvasChanger::CanvasChangeToTracing);
+  R::Handler("CanvasChangeToTracingWord", &CanvasChanger::CanvasChangeToTracingWord);
+  R::Handler("CanvasChangeToActivities", &CanvasChanger::CanvasChangeToActivities);
+  R::Handler("CanvasChangeToFollowTheLineCategory", &CanvasChanger::CanvasChangeToFollowTheLineCategory);
+  R::Handler("CanvasChangeToLetterConnectCategory", &CanvasChanger::CanvasChangeToLetterConnectCategory);
+  R::Handler("CanvasChangeToMatchItCategory", &CanvasChanger::CanvasChangeToMatchItCategory);
+
+  R::Register<Dialog>("Dialog");
+  R::Handler("Show", &Dialog::ShowDialog);
+  R::Handler("Hide", &Dialog::HideDialog);
+  R::Handler("SetActiveTrue", &Dialog::SetActiveTrue);
+  R::Handler("SetActiveFalse", &Dialog::SetActiveFalse);
+  R::Register<BlackArea>("BlackArea");
+  R::Handler("Show", &BlackArea::Show);
+  R::Handler("Hide", &BlackArea::Hide);
+
+  R::Register<EscapeEvent>("EscapeEvent");
+  R::Handler("OnEscapeClick", &EscapeEvent::OnEscapeClick);
+  R::Register<Logo>("Logo");
+  R::Handler("LoadScene", &Logo::LoadScene);
+  R::Register<FullScreenGameMode>("FullScreenGameMode");
+  R::Handler("ToggleFullScreenMode", &FullScreenGameMode::ToggleFullScreenMode);
+
+  R::Register<AudioSources>("AudioSources");
+  R::Handler("PlayButtonClickSFX", &AudioSources::PlayButtonClickSFX);
+  R::Handler("PlayBubbleSFX", &AudioSources::PlayBubbleSFX);
+  R::Handler("PlayStarSFX", &AudioSources::PlayStarSFX);
+  R::Register<Settings>("Settings");
+  R::Handler("OnMusicSliderChange", &Settings::OnMusicSliderChange);
+  R::Handler("OnSFXSliderChange", &Settings::OnSFXSliderChange);
+  R::Handler("ToggleTracinggModeChange", &Settings::ToggleTracinggModeChange);
 }
 
 }  // namespace scrivlet

@@ -1,9 +1,6 @@
 #include "game/rating/timer.h"
 
 #include "engine/scene/scene.h"
-#include "game/core/colors.h"
-#include "game/core/game_mode_manager.h"
-#include "game/tracing/shapes_manager.h"
 
 namespace scrivlet {
 
@@ -51,58 +48,5 @@ void Timer::Wait() {
 }
 
 std::string Timer::GetNumberWithZeroFormat(int n) { return n <= 9 ? "0" + std::to_string(n) : std::to_string(n); }
-
-void Progress::Awake() {
-  if (!instance) instance = this;
-  if (!topCanvas)
-    if (SceneObject* t = SceneManager::Find("TopCanvas")) topCanvas = Ref<Transform>(t->transform());
-  if (!progressImage) progressImage = Ref<Image>(GetComponent<Image>());
-  ResetDropFlags();
-}
-void Progress::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
-
-void Progress::SetProgress(float t) {
-  if (GameModeManager::currentGameMode == GameMode::TRACING) SetProgressTrace(t);
-}
-
-void Progress::SetProgressTrace(float t) {
-  ShapesManager* m = ShapesManager::GetCurrentShapesManager();
-  ShapesManager::Shape* s = m ? m->GetCurrentShape() : nullptr;
-  if (s) ApplyRating(t, s->starsTimePeriod);
-}
-
-void Progress::ApplyRating(float t, int P) {
-  int threeP = 3 * P;
-  if (progressImage) progressImage->SetFillAmount(threeP > 0 ? 1 - t / static_cast<float>(threeP) : 0);
-  auto show = [&](size_t i, bool on) {
-    if (i < levelStars.size() && levelStars[i]) levelStars[i]->SetSprite(on ? starOn : starOff);
-  };
-  Color bar;
-  if (t >= 0 && t <= P) {
-    for (size_t i = 0; i < 3; ++i) show(i, true);
-    bar = Colors::whiteColor;
-    starsNumber = StarsNumber::THREE;
-  } else if (t > P && t <= 2 * P) {
-    show(2, false);
-    bar = Colors::yellowColor;
-    starsNumber = StarsNumber::TWO;
-    DropThirdStar();
-  } else {
-    show(1, false);
-    show(2, false);
-    bar = Colors::redColor;
-    starsNumber = StarsNumber::ONE;
-    DropSecondStar();
-  }
-  if (progressImage) progressImage->color = bar;
-}
-
-void Progress::Drop(int index) {
-  if (dropedStar[index]) return;
-  dropedStar[index] = true;
-  // The falling-star effect comes with the full game screen.
-}
 
 }  // namespace scrivlet

@@ -11,7 +11,9 @@
 #include "game/core/data_manager.h"
 #include "game/core/game_mode_manager.h"
 #include "game/menus/audio_sources.h"
+#include "game/menus/black_area.h"
 #include "game/menus/dialog.h"
+#include "game/menus/ui_events.h"
 #include "game/rating/timer.h"
 #include "game/rating/win_dialog.h"
 #include "game/tracing/compound_shape.h"
@@ -32,8 +34,13 @@ constexpr float kAutoNextSeconds = 5.0f;  // real time: pausing the game clock d
 Routine AutoNext(Ref<GameManager> gm) {
   co_await Wait::Realtime(kAutoNextSeconds);
   if (!gm) co_return;
-  gm->StopAutoNext();
-  gm->NextShape();
+  // The same road as the next button.
+  if (UIEvents::instance) {
+    UIEvents::instance->NextClickEvent();
+  } else {
+    gm->StopAutoNext();
+    gm->NextShape();
+  }
 }
 
 bool Timed() { return !GameModeManager::tracingInfiniteMode; }
@@ -432,7 +439,8 @@ void GameManager::NextShape() {
     ShapesManager::Shape::selectedShapeID = id + 1;
     CreateShape();
   } else if (id == n - 1) {
-    if (SceneManager::SceneExists("Album")) SceneManager::LoadScene("Album");
+    if (UIEvents::instance) UIEvents::instance->LoadAlbumScene();
+    else if (SceneManager::SceneExists("Album")) SceneManager::LoadScene("Album");
   } else if (AudioSources::instance) {
     AudioSources::instance->PlayLockedSFX();
   }

@@ -1,0 +1,34 @@
+#include "game/menus/escape_event.h"
+
+#include "engine/input/input.h"
+#include "engine/scene/scene.h"
+#include "game/menus/dialog.h"
+#include "game/tracing/game_manager.h"
+
+namespace scrivlet {
+
+using namespace engine;
+
+void EscapeEvent::Update() {
+  if (Input::GetKeyDown(Key::Escape)) OnEscapeClick();
+}
+
+void EscapeEvent::OnEscapeClick() {
+  if (!HideVisibleDialogs()) escapeEvent.Invoke();
+}
+
+bool EscapeEvent::HideVisibleDialogs() {
+  bool hidden = false;
+  for (Dialog* d : SceneManager::FindObjectsOfType<Dialog>()) {
+    if (!d->visible) continue;
+    // These two froze the tracing session while they were open.
+    const std::string& name = d->gameObject()->name;
+    if ((name == "ResetShapeConfirmDialog" || name == "RenewHelpBoosterDialog") && GameManager::instance)
+      GameManager::instance->Resume();
+    d->Hide(true);
+    hidden = true;
+  }
+  return hidden;
+}
+
+}  // namespace scrivlet

@@ -1,0 +1,114 @@
+#include "game/rating/progress.h"
+
+#include <algorithm>
+
+#include "engine/anim/particle_emitter.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/scene/loader.h"
+#include "engine/scene/scene.h"
+#include "game/core/colors.h"
+#include "game/core/game_mode_manager.h"
+#include "game/core/small_components.h"
+#include "game/menus/audio_sources.h"
+#include "game/tracing/game_manager.h"
+#include "game/tracing/shapes_manager.h"
+
+namespace scrivlet {
+
+using namespace engine;
+
+void Progress::Awake() {
+  if (!instance) instance = this;
+  if (!topCanvas)
+    if (SceneObject* t = SceneManager::Find("TopCanvas")) topCanvas = Ref<Transform>(t->transform());
+  if (!progressImage) progressImage = Ref<Image>(GetComponent<Image>());
+  ResetDropFlags();
+}
+void Progress::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void Progress::SetProgress(float t) {
+  if (GameModeManager::currentGameMode == GameMode::TRACING) SetProgressTrace(t);
+}
+
+void Progress::SetProgressTrace(float t) {
+  ShapesManager* m = ShapesManager::GetCurrentShapesManager();
+  ShapesManager::Shape* s = m ? m->GetCurrentShape() : nullptr;
+  if (s) ApplyRating(t, s->starsTimePeriod);
+}
+
+void Progress::ApplyRating(float t, int P) {
+  int threeP = 3 * P;
+  if (progressImage) progressImage->SetFillAmount(threeP > 0 ? 1 - t / static_cast<float>(threeP) : 0);
+  auto show = [&](size_t i, bool on) {
+    if (i < levelStars.size() && levelStars[i]) levelStars[i]->SetSprite(on ? starOn : starOff);
+  };
+  Color bar;
+  if (t >= 0 && t <= P) {
+    for (size_t i = 0; i < 3; ++i) show(i, true);
+    bar = Colors::whiteColor;
+    starsNumber = StarsNumber::THREE;
+  } else if (t > P && t <= 2 * P) {
+    show(2, false);
+    bar = Colors::yellowColor;
+    starsNumber = StarsNumber::TWO;
+    DropThirdStar();
+  } else {
+    show(1, false);
+    show(2, false);
+    bar = Colors::redColor;
+    starsNumber = StarsNumber::ONE;
+    DropSecondStar();
+  }
+  if (progressImage) progressImage->color = bar;
+}
+
+void Progress::Drop(int index) {
+  if (dropedStar[index]) return;
+  dropedStar[index] = true;
+  size_t i = static_cast<size_t>(index);
+  if (i < levelStars.size() && levelStars[i]) DropStarEffect(levelStars[i]->transform());
+}
+
+SceneObject* Progress::DropStarEffect(Transform* star) {
+  if (!star) return nullptr;
+  // A hidden bar (untimed play) drops nothing.
+  SceneObject* bar = gameObject();
+  if (bar->parent() && bar->parent()->parent() && !bar->parent()->parent()->activeSelf()) return nullptr;
+
+  SceneObject* original = star->gameObject();
+  SceneObject* clone = Instantiate(original, star->position(), Quat(1, 0, 0, 0), original->parent());
+  clone->transform()->SetLocalScale(star->localScale());
+  if (auto* from = dynamic_cast<RectTransform*>(star))
+    if (RectTransform* to = clone->rectTransform()) {
+      to->SetOffsetMin(from->offsetMin());
+      to->SetOffsetMax(from->offsetMax());
+    }
+  if (topCanvas) clone->SetParent(topCanvas->gameObject(), true);
+
+  // Behind the reset-confirm dialog, so an open dialog covers the falling star.
+  if (GameManager* gm = GameManager::instance)
+    if (Dialog* dialog = gm->resetConfirmDialog.Get())
+      if (dialog->gameObject()->parent() == clone->parent())
+        clone->SetSiblingIndex(std::max(0, dialog->gameObject()->siblingIndex() - 1));
+
+  if (auto* image = clone->GetComponent<Image>()) image->SetSprite(starOn);
+  if (auto* rotate = clone->GetComponent<Rotate>()) rotate->SetEnabled(false);
+  if (auto* body = clone->GetComponent<Rigidbody2D>()) {
+    body->bodyType = RigidbodyType2D::Dynamic;
+    body->AddForce({kDropForceX, kDropForceY});
+    body->AddTorque(kDropTorque);
+  }
+  // The sparkle trail behind the falling star.
+  if (auto* trail = clone->GetComponentInChildren<ParticleEmitter>(true)) {
+    trail->gameObject()->SetActive(true);
+    trail->SetEnabled(true);
+    trail->emitting = true;
+  }
+  if (AudioSources::instance) AudioSources::instance->PlayDropStarSFX();
+  clone->AddComponent<Destroy>()->time = kDropLifetime;
+  return clone;
+}
+
+}  // namespace scrivlet
