@@ -205,8 +205,6 @@ bool Engine::Init(const EngineOptions& options) {
 
   // A headless run has nobody listening: the silent device, without probing the sound system.
   if (options.headless && !SDL_getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-  // A headless run has nobody listening: the silent device, without probing the sound system.
-  if (options.headless && !SDL_getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   if (options.audio) Audio::Init();  // without a sound device the game goes on silently
   PreferenceStore::Open(options.dataDir.empty() ? PreferenceStore::DefaultDirectory() : options.dataDir);
   RegisterEngineComponents();
