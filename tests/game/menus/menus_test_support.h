@@ -1,0 +1,138 @@
+#pragma once
+// The headless engine for the menu and rating tests: real renderer, real store in a
+// temporary directory, audio on the silent device, the game's components registered,
+// frames at 60 per second, taps at an object's place on screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/platform/engine.h"
+#include "engine/render/camera.h"
+#include "engine/scene/loader.h"
+#include "engine/scene/scene.h"
+#include "game/core/game_mode_manager.h"
+#include "game/game.h"
+#include "game/menus/canvas_changer.h"
+#include "game/menus/full_screen_game_mode.h"
+#include "game/tracing/shape.h"
+#include "game/tracing/shapes_manager.h"
+
+namespace menustest {
+
+using namespace engine;
+
+constexpr float kStep = 1.0f / 60.0f;
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int run = 0;
+    data = std::filesystem::temp_directory_path() /
+           ("scrivlet-menus-" + std::to_string(::getpid()) + "-" + std::to_string(run++));
+    EngineOptions o;
+    o.headless = true;
+    o.width = 960;
+    o.height = 540;
+    o.dataDir = data.string();
+    ASSERT_TRUE(Engine::Init(o));
+    scrivlet::RegisterGameComponents();
+    scrivlet::GameModeManager::currentGameMode = scrivlet::GameMode::TRACING;
+    scrivlet::GameModeManager::tracingInfiniteMode = false;
+    scrivlet::ShapesManager::shapesManagerReference.clear();
+    scrivlet::ShapesManager::Shape::selectedShapeID = 0;
+    scrivlet::CanvasChanger::started = false;
+    scrivlet::FullScreenGameMode::fullScreenEnabled = false;
+  }
+  void TearDown() override {
+    Engine::Shutdown();
+    ClearTemplateCache();
+    Time::timeScale = 1;
+    Input::multiTouchEnabled = true;
+    std::filesystem::remove_all(data);
+  }
+
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) Engine::Frame(kStep);
+  }
+  // Runs frames for about `seconds`.
+  static void Run(float seconds) { Frames(static_cast<int>(seconds / kStep + 0.5f)); }
+  // Runs frames until `done` holds (at most `seconds`); false when it never did.
+  template <class F>
+  static bool RunUntil(F done, float seconds = 10) {
+    for (int i = 0; i < static_cast<int>(seconds / kStep); ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+
+  static Vec2 ScreenOf(const SceneObject* o) {
+    Vec3 w = o->transform()->position();
+    if (const RectTransform* r = o->rectTransform()) {
+      Rect local = r->rect();
+      w = r->TransformPoint({local.center().x, local.center().y, 0});
+    }
+    return Vec2(Camera::main()->WorldToScreenPoint(w));
+  }
+  static void Tap(Vec2 screen) {
+    Input::Feed::TouchDown(kFinger, screen);
+    Frames(1);
+    Input::Feed::TouchUp(kFinger, screen);
+    Frames(1);
+  }
+  // An object by its path of names from a root of the live scenes ("Canvas/Panel/Button").
+  static SceneObject* At(const std::string& path) {
+    size_t slash = path.find('/');
+    SceneObject* root = SceneManager::Find(path.substr(0, slash), true);
+    if (!root || slash == std::string::npos) return root;
+    return root->Find(path.substr(slash + 1));
+  }
+  static bool Logged(const LogCapture& log, LogLevel level, const std::string& part) {
+    for (const LogLine& l : log.Lines())
+      if (l.level == level && l.text.find(part) != std::string::npos) return true;
+    return false;
+  }
+  static void Tap(const std::string& path) {
+    SceneObject* o = At(path);
+    ASSERT_NE(o, nullptr) << path;
+    Tap(ScreenOf(o));
+  }
+  static void PressKey(Key key) {
+    Input::Feed::Key(key, true);
+    Frames(1);
+    Input::Feed::Key(key, false);
+    Frames(1);
+  }
+
+  // A persistent catalogue of `count` plain items, registered under `name`.
+  static scrivlet::ShapesManager* AddCatalogue(const std::string& name, const std::string& prefix, int count,
+                                               const std::string& label = "Letter") {
+    SceneObject* o = SceneObject::Create(name);
+    SceneManager::DontDestroyOnLoad(o);
+    o->SetActive(false);
+    auto* m = o->AddComponent<scrivlet::ShapesManager>();
+    m->shapePrefix = prefix;
+    m->shapeLabel = label;
+    for (int i = 0; i < count; ++i) {
+      SceneObject* t = Templates::Create(name + "-item-" + std::to_string(i));
+      t->AddComponent<scrivlet::Shape>();
+      scrivlet::ShapesManager::Shape entry;
+      entry.templateObject = Ref<SceneObject>(t);
+      entry.starsTimePeriod = 10;
+      m->shapes.push_back(entry);
+    }
+    o->SetActive(true);
+    return m;
+  }
+
+  static constexpr int kFinger = 1;
+  std::filesystem::path data;
+};
+
+}  // namespace menustest
