@@ -6,11 +6,14 @@
 #include "engine/scene/loader.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/toggle.h"
 #include "game/core/common_util.h"
 #include "game/core/data_manager.h"
 #include "game/core/game_mode_manager.h"
 #include "game/menus/audio_sources.h"
+#include "game/menus/scene_loader.h"
 #include "game/menus/scroll_snap_local.h"
+#include "game/menus/ui_events.h"
 #include "game/rating/stars_rate.h"
 #include "game/tracing/curve.h"
 #include "game/tracing/line.h"
@@ -62,8 +65,13 @@ void LoadAlbumContent::Start() {
   if (SceneObject* b = tracingModeButton.Get()) b->SetActive(false);
   GameMode mode = GameModeManager::currentGameMode;
   if (mode == GameMode::TRACING) {
-    if (SceneObject* b = tracingModeButton.Get()) b->SetActive(true);
     ShapesManager* catalogue = ShapesManager::GetCurrentShapesManager();
+    if (SceneObject* b = tracingModeButton.Get()) {
+      b->SetActive(true);
+      // A switch shows the style the previews are drawn in.
+      if (Toggle* t = b->GetComponent<Toggle>(); t && catalogue)
+        t->SetIsOnWithoutNotify(catalogue->tracingMode == TracingMode::FILL);
+    }
     if (albumTitle && catalogue && catalogue->albumTitle) albumTitle->SetSprite(catalogue->albumTitle);
   } else {
     Log::Warning(std::string("The ") + ModeName(mode) + " album is not available yet");
@@ -234,7 +242,8 @@ void LoadAlbumContent::SelectItem(int shapeID, GameMode gameMode) {
     return;
   }
   ShapesManager::Shape::selectedShapeID = shapeID;
-  SceneManager::LoadScene(GameSceneName(gameMode));
+  if (UIEvents::instance) UIEvents::instance->LoadGameScene(gameMode);
+  else SceneLoader::Load(this, GameSceneName(gameMode));
 }
 
 }  // namespace scrivlet
