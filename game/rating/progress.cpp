@@ -19,11 +19,16 @@ using namespace engine;
 
 void Progress::Awake() {
   if (!instance) instance = this;
-  if (!topCanvas)
-    if (SceneObject* t = SceneManager::Find("TopCanvas")) topCanvas = Ref<Transform>(t->transform());
+  FindTopCanvas();
   if (!progressImage) progressImage = Ref<Image>(GetComponent<Image>());
   ResetDropFlags();
 }
+void Progress::FindTopCanvas() {
+  // Objects of the scene wake in file order: the top canvas may still be switched off.
+  if (!topCanvas)
+    if (SceneObject* t = SceneManager::Find("TopCanvas", true)) topCanvas = Ref<Transform>(t->transform());
+}
+
 void Progress::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
@@ -85,6 +90,7 @@ SceneObject* Progress::DropStarEffect(Transform* star) {
       to->SetOffsetMin(from->offsetMin());
       to->SetOffsetMax(from->offsetMax());
     }
+  FindTopCanvas();
   if (topCanvas) clone->SetParent(topCanvas->gameObject(), true);
 
   // Behind the reset-confirm dialog, so an open dialog covers the falling star.

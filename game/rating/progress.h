@@ -50,6 +50,7 @@ class Progress : public engine::Component {
 
  private:
   void Drop(int index);
+  void FindTopCanvas();
 };
 
 }  // namespace scrivlet
