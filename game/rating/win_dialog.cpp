@@ -28,6 +28,14 @@ StarsNumber BarStars() {
   return bar ? bar->starsNumber : StarsNumber::ZERO;
 }
 
+SceneObject* FindDescendant(SceneObject* o, const std::string& name) {
+  for (auto& c : o->children()) {
+    if (c->name == name) return c.get();
+    if (SceneObject* d = FindDescendant(c.get(), name)) return d;
+  }
+  return nullptr;
+}
+
 bool CurrentIsLastTracingItem(ShapesManager* m) {
   if (!m || m->shapes.empty()) return false;
   ShapesManager::Shape* entry = m->GetCurrentShape();
@@ -130,9 +138,12 @@ void WinDialog::Start() {
     Pobble->gameObject()->SetActive(false);
   }
   if (!WinDialogAnimator) WinDialogAnimator = Ref<Animator>(GetComponent<Animator>());
-  auto find = [this](Ref<Animator>& field, const char* name) {
-    if (field) return;
-    if (SceneObject* o = gameObject()->Find(std::string("Stars/") + name)) field = Ref<Animator>(o->GetComponent<Animator>());
+  // "Stars" is a child of the dialog, or deeper inside its panel.
+  SceneObject* stars = gameObject()->Find("Stars");
+  if (!stars) stars = FindDescendant(gameObject(), "Stars");
+  auto find = [stars](Ref<Animator>& field, const char* name) {
+    if (field || !stars) return;
+    if (SceneObject* o = stars->Find(name)) field = Ref<Animator>(o->GetComponent<Animator>());
   };
   find(firstStarFading, "FirstStarFading");
   find(secondStarFading, "SecondStarFading");
