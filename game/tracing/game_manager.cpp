@@ -16,6 +16,7 @@
 #include "game/menus/ui_events.h"
 #include "game/rating/timer.h"
 #include "game/rating/win_dialog.h"
+#include "game/tracing/catalogues.h"
 #include "game/tracing/compound_shape.h"
 #include "game/tracing/curve.h"
 #include "game/tracing/fill_rules.h"
@@ -136,6 +137,7 @@ void GameManager::CreateShape() {
   if (sentenceparent) sentenceparent->gameObject()->SetActive(false);
   if (entry && entry->templateObject && shapeParent) {
     SceneObject* proto = entry->templateObject.Get();
+    PrepareItemTemplate(proto);
     SceneObject* item = InstantiateAs(proto, proto->name, Vec3(0), Quat(1, 0, 0, 0), shapeParent->gameObject());
     item->transform()->SetLocalPosition(proto->transform()->localPosition());
     if (shapeOrder)
@@ -481,8 +483,14 @@ void GameManager::Resume() {
   isRunning = true;
 }
 
-void GameManager::StartAutoTracing(Shape*, float) {
-  // The guiding hand comes with its own component; until then there is nothing to show.
+void GameManager::StartAutoTracing(Shape* item, float) {
+  // The guiding hand comes with its own component; until then only the numbers of the
+  // stroke to trace next light up.
+  if (!item) return;
+  DisableHandTracing();
+  int i = item->GetCurrentPathIndex();
+  if (i < 0 || i >= static_cast<int>(item->tracingPaths.size())) return;
+  item->ShowPathNumbers(i);
 }
 
 void GameManager::DisableHandTracing() {}

@@ -1,6 +1,7 @@
 // The one list of this subsystem's component types and their handlers.
 #include "engine/scene/registry.h"
 #include "game/register.h"
+#include "game/tracing/catalogues.h"
 #include "game/tracing/compound_shape.h"
 #include "game/tracing/curve.h"
 #include "game/tracing/game_manager.h"
@@ -32,6 +33,8 @@ void RegisterTracingComponents() {
   ComponentRegistry::Handler("ChangeTimedMode", &GameManager::ChangeTimedMode);
   ComponentRegistry::Handler("Pause", &GameManager::Pause);
   ComponentRegistry::Handler("Resume", &GameManager::Resume);
+  // The catalogues that scenes name as templates; their letters are built on first use.
+  RegisterCatalogueTemplates();
 }
 
 }  // namespace scrivlet
