@@ -26,6 +26,12 @@ float Camera::aspect() const {
   return Screen::height > 0 ? static_cast<float>(Screen::width) / static_cast<float>(Screen::height) : 1.0f;
 }
 
+float Camera::viewHeight() const {
+  float h = orthographicSize * 2.0f;
+  float a = aspect();
+  return minAspect > 0 && a > 0 && a < minAspect ? h * minAspect / a : h;
+}
+
 float Camera::unitsPerPixel() const {
   return Screen::height > 0 ? viewHeight() / static_cast<float>(Screen::height) : 1.0f;
 }

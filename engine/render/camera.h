@@ -12,18 +12,22 @@ class Camera : public Component {
  public:
   float orthographicSize = 5.0f;
   Color backgroundColor{0.55f, 0.80f, 0.95f, 1.0f};
+  // The narrowest view (width / height) a scene was laid out for; on a narrower screen the
+  // view grows taller instead of cutting the sides (letterboxing). 0: always the fixed height.
+  float minAspect = 0;
 
   template <class V>
   void Fields(V& v) {
     v("orthographicSize", orthographicSize);
     v("backgroundColor", backgroundColor);
+    v("minAspect", minAspect);
   }
 
   // The first enabled camera tagged "MainCamera", else the first enabled camera.
   static Camera* main();
 
   float aspect() const;
-  float viewHeight() const { return orthographicSize * 2.0f; }
+  float viewHeight() const;
   float viewWidth() const { return viewHeight() * aspect(); }
   // World units per screen pixel.
   float unitsPerPixel() const;

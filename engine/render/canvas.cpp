@@ -17,6 +17,8 @@ float Canvas::ScaleFactorFor(Vec2 screen, Vec2 ref, float match) {
 }
 
 float Canvas::scaleFactor() const {
+  if (expand && Screen::width > 0 && Screen::height > 0 && referenceResolution.x > 0 && referenceResolution.y > 0)
+    return std::min(Screen::width / referenceResolution.x, Screen::height / referenceResolution.y);
   return ScaleFactorFor({static_cast<float>(Screen::width), static_cast<float>(Screen::height)},
                         referenceResolution, matchWidthOrHeight);
 }

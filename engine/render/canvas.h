@@ -9,7 +9,10 @@
 // blend of the width ratio and the height ratio by matchWidthOrHeight (0 = match the width,
 // 1 = match the height). The default matches the height, as the camera does (its view is a
 // fixed height): UI and world objects then keep their sizes relative to each other on every
-// aspect ratio. A canvas under another canvas only sets the sorting order.
+// aspect ratio. With `expand` the factor is the smaller of the two ratios instead, so the
+// whole reference resolution always fits on screen (pair it with the camera's minAspect, so
+// the world view widens with it and the extra room shows as bars of background). A canvas
+// under another canvas only sets the sorting order.
 #include "engine/scene/draw_order.h"
 #include "engine/scene/fields.h"
 
@@ -21,12 +24,14 @@ class Canvas : public SortingOverride {
  public:
   Vec2 referenceResolution{1920, 1080};
   float matchWidthOrHeight = 1.0f;
+  bool expand = false;
 
   template <class V>
   void Fields(V& v) {
     SortingOverride::Fields(v);
     v("referenceResolution", referenceResolution);
     v("matchWidthOrHeight", matchWidthOrHeight);
+    v("expand", expand);
   }
 
   // Screen pixels per canvas unit for a screen of that size.
