@@ -116,7 +116,7 @@ void UIEvents::LoadAlbumScene(const std::string& shapesManagerReference) {
   auto& all = ShapesManager::shapesManagers();
   auto it = all.find(shapesManagerReference);
   if (it == all.end() || !it->second) {
-    Log::Error("No shapes manager is registered as '" + shapesManagerReference + "'");
+    Log::Warning("No catalogue is registered as '" + shapesManagerReference + "' (not part of the game yet?)");
     return;
   }
   ShapesManager::shapesManagerReference = shapesManagerReference;

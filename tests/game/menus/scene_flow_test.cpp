@@ -145,7 +145,7 @@ TEST_F(SceneFlow, RequestsThatCantOrNeedntLoadLeaveTheScreenAsItIs) {
 }
 
 TEST_F(SceneFlow, FromTheLogoToMainAndOnToACataloguesAlbumAndBack) {
-  ShapesManager* upper = AddCatalogue("UppercaseShapesManager", "Uppercase", 3);
+  ShapesManager* upper = AddCatalogue("Uppercase", "Uppercase", 3);
   upper->sceneName = "TestAlbum";
   ASSERT_TRUE(SceneManager::LoadScene("Logo"));
   Frames(1);
@@ -168,7 +168,7 @@ TEST_F(SceneFlow, FromTheLogoToMainAndOnToACataloguesAlbumAndBack) {
   ExpectShown("TracingCategories");
 
   Tap("Canvas/TracingCategories/Uppercase");
-  EXPECT_EQ(ShapesManager::shapesManagerReference, "UppercaseShapesManager");
+  EXPECT_EQ(ShapesManager::shapesManagerReference, "Uppercase");
   ASSERT_TRUE(RunUntil([] { return SceneManager::ActiveSceneName() == "TestAlbum"; }, 2));
   ASSERT_TRUE(RunUntil([] { return !SceneLoader::instance->changing; }, 1));
 
