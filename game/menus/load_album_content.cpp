@@ -15,6 +15,7 @@
 #include "game/menus/scroll_snap_local.h"
 #include "game/menus/ui_events.h"
 #include "game/rating/stars_rate.h"
+#include "game/tracing/catalogues.h"
 #include "game/tracing/curve.h"
 #include "game/tracing/line.h"
 #include "game/tracing/shape.h"
@@ -160,6 +161,7 @@ void LoadAlbumContent::BuildPreview(SceneObject* holder, const ShapesManager::Sh
     if (RectTransform* r = holder->rectTransform()) r->SetAnchoredPosition(offset->specialPosition);
     holder->transform()->SetLocalScale(offset->specialScale);
   }
+  PrepareItemTemplate(record.templateObject.Get());  // letters are built on first use
   SceneObject* preview = Instantiate(record.templateObject.Get(), holder);
   preview->transform()->SetLocalPosition({0, 0, 0});
   preview->transform()->SetLocalRotation(Quat(1, 0, 0, 0));

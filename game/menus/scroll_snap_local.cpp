@@ -196,6 +196,9 @@ void ScrollSnapLocal::ApplyScaling() {
     Vec3 target = i == _nearestIndex ? selectedItemScale : unselectedItemScale;
     Vec3 s = item->localScale();
     Vec3 next = s + (target - s) * f;
+    // The approach never quite arrives: land once the step is invisible, so a carousel at
+    // rest stops changing (and stops being redrawn).
+    if (glm::all(glm::lessThan(glm::abs(target - next), Vec3(1e-4f)))) next = target;
     if (next != s) item->SetLocalScale(next);
   }
 }
@@ -219,7 +222,9 @@ void ScrollSnapLocal::UpdateIndicators() {
     Image* dot = indicators[i].Get();
     if (!dot) continue;
     float target = static_cast<int>(i) == _nearestIndex ? 1.0f : 0.5f;
-    dot->color.a += (target - dot->color.a) * f;
+    float alpha = dot->color.a + (target - dot->color.a) * f;
+    if (std::abs(target - alpha) < 1e-3f) alpha = target;  // below one colour step: arrived
+    if (alpha != dot->color.a) dot->color.a = alpha;
   }
 }
 

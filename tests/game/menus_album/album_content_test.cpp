@@ -288,7 +288,7 @@ TEST_F(Album, SpecialOffsetsPlaceMatchingPreviewsFirstEntryWins) {
   EXPECT_EQ(a->anchoredPosition(), Vec2(10, 20));
   // The centred item's animation pulses its preview a little around the given scale.
   EXPECT_NEAR(a->localScale().x, 0.3f, 0.3f * 0.07f);
-  EXPECT_NEAR(b->localScale().x, 0.5f, 1e-4f) << "the template's scale";
+  EXPECT_NEAR(b->localScale().x, 0.42f, 1e-4f) << "the template's scale";
   EXPECT_NE(b->anchoredPosition(), Vec2(10, 20)) << "B-test keeps the template's placement";
   EXPECT_TRUE(builder->hasSpecialOffset(catalogue()->shapes[0]));
   EXPECT_FALSE(builder->hasSpecialOffset(catalogue()->shapes[1]));

@@ -1,7 +1,7 @@
-// The album screen as a child sees it, at the three screen shapes the game meets (16:9,
-// 4:3, 19.5:9): the home and style buttons, the title, the centred card with its stars
-// and the page dots all on screen and clear of each other. With SCRIVLET_SHOTS set to a
-// directory, each screen is also written there as a PNG to be looked at.
+// The capitals' album as a child sees it, at the three screen shapes the game meets (16:9,
+// 4:3, 19.5:9): the home and style buttons, the title, the centred card with its letter and
+// stars, and the page dots all on screen and clear of each other. With SCRIVLET_SHOTS set
+// to a directory, each screen is also written there as a PNG to be looked at.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -10,37 +10,12 @@
 #include "game/core/data_manager.h"
 #include "game/menus/load_album_content.h"
 #include "game/menus/scroll_snap_local.h"
+#include "game/tracing/catalogues.h"
 
 using namespace albumtest;
 using namespace scrivlet;
 
 namespace {
-
-// A letter-sized stand-in: an outline picture with two strokes, the first one traced.
-void Letter(const std::string& name) {
-  Json stroke = Json::parse(R"({"rect": {"sizeDelta": [90, 520]},
-    "components": [{"type": "TracingPath", "fillMethod": "Linear", "firstNumber": "./Start", "secondNumber": "./Finish"}],
-    "children": [
-      {"name": "Fill", "tag": "Fill", "rect": {"sizeDelta": [90, 520]},
-       "components": [{"type": "Image", "imageType": "Filled", "fillMethod": "Vertical"}]},
-      {"name": "Curve", "rect": {"sizeDelta": [0, 0]}, "components": [{"type": "Curve", "points": ["./P0", "./P1"]}],
-       "children": [{"name": "P0", "rect": {"anchoredPosition": [0, 230]}}, {"name": "P1", "rect": {"anchoredPosition": [0, -230]}}]},
-      {"name": "Start", "rect": {"anchoredPosition": [0, 230], "sizeDelta": [60, 60]}, "components": [{"type": "Image"}]},
-      {"name": "Finish", "rect": {"anchoredPosition": [0, -230], "sizeDelta": [60, 60]}, "components": [{"type": "Image"}]}]})");
-  Json a = stroke, b = stroke;
-  a["name"] = "Path-1-2";
-  a["rect"]["anchoredPosition"] = {-120, 0};
-  b["name"] = "Path-2-3";
-  b["rect"]["anchoredPosition"] = {120, 0};
-  Json t = Json::parse(R"({"rect": {"sizeDelta": [600, 600]},
-    "components": [{"type": "Shape", "tracingPaths": ["./Content/Paths/Path-1-2", "./Content/Paths/Path-2-3"]}, {"type": "Animator"}],
-    "children": [{"name": "Content", "rect": {"sizeDelta": [600, 600]},
-                  "components": [{"type": "Image", "sprite": "images/ui/panel.png"}],
-                  "children": [{"name": "Paths", "rect": {"sizeDelta": [600, 600]}}]}]})");
-  t["name"] = name;
-  t["children"][0]["children"][0]["children"] = Json::array({a, b});
-  Templates::FromJson(name, t, name);
-}
 
 struct ScreenRect {
   std::string name;
@@ -76,33 +51,24 @@ TEST_F(AlbumScreen, EverythingIsOnScreenAndClearOfEachOther) {
   for (const Shape& s : {Shape{"16x9", 1920, 1080}, Shape{"4x3", 1440, 1080}, Shape{"19.5x9", 2340, 1080}}) {
     SCOPED_TRACE(s.name);
     StartEngine(s.width / 2, s.height / 2);
-    DataManager::SaveShapeStars(0, StarsNumber::THREE, "Test");
-    DataManager::SaveShapeStars(1, StarsNumber::TWO, "Test");
-    DataManager::SaveShapePathColor(0, -1, 1, 2, {0.95f, 0.3f, 0.3f, 1}, "Test");
-    DataManager::SaveShapePathColor(0, -1, 2, 3, {0.2f, 0.6f, 0.95f, 1}, "Test");
-    DataManager::SaveShapePathColor(1, -1, 1, 2, {0.3f, 0.8f, 0.3f, 1}, "Test");
+    // A, three stars, every stroke traced; B, two stars, its first stroke traced.
+    DataManager::SaveShapeStars(0, StarsNumber::THREE, "Uppercase");
+    DataManager::SaveShapeStars(1, StarsNumber::TWO, "Uppercase");
+    const Color colours[] = {{0.95f, 0.3f, 0.3f, 1}, {0.2f, 0.6f, 0.95f, 1}, {0.3f, 0.8f, 0.3f, 1}};
+    for (int k = 0; k < 3; ++k) DataManager::SaveShapePathColor(0, -1, k + 1, k + 2, colours[k], "Uppercase");
+    DataManager::SaveShapePathColor(1, -1, 1, 2, {0.6f, 0.3f, 0.9f, 1}, "Uppercase");
     DataManager::SaveTracingModeValue(0);
-    Json shapes = Json::array();
-    for (int i = 0; i < 6; ++i) {
-      std::string name = std::string(1, static_cast<char>('A' + i)) + "-test";
-      Letter(name);
-      shapes.push_back({{"template", {{"template", name}}}});
-    }
-    Json catalogue = {{"name", "TestLetters"},
-                      {"components", Json::array({{{"type", "ShapesManager"},
-                                                   {"shapePrefix", "Test"},
-                                                   {"albumTitle", "images/pictures/apple.png"},
-                                                   {"shapes", shapes}}})}};
-    ASSERT_TRUE(LoadSceneJson(*SceneManager::ActiveScene(), {{"objects", Json::array({catalogue})}}, "catalogue"));
+    RegisterCatalogueTemplates();
+    ASSERT_NE(InstantiateAs(Templates::Get("Uppercase"), "Uppercase", Vec3(0), Quat(1, 0, 0, 0)), nullptr);
     Frames(1);
-    ShapesManager::shapesManagerReference = "TestLetters";
+    ShapesManager::shapesManagerReference = "Uppercase";
     SceneManager::LoadScene("Album");
     Run(1);
 
     LoadAlbumContent* album = LoadAlbumContent::instance;
     ASSERT_NE(album, nullptr);
     ScrollSnapLocal* carousel = album->scrollSnapLocal.Get();
-    ASSERT_EQ(carousel->itemCount(), 6);
+    ASSERT_EQ(carousel->itemCount(), 26);
     // One card in from the start, so cards show on both sides.
     carousel->ScrollToItem(1);
     Run(1);
@@ -113,8 +79,8 @@ TEST_F(AlbumScreen, EverythingIsOnScreenAndClearOfEachOther) {
         OnScreen("card", carousel->NearestItem()->gameObject()),
         OnScreen("dots", SceneManager::Find("PageDots")->child(0)),
     };
-    ScreenRect dots = OnScreen("dots", SceneManager::Find("PageDots")->child(5));
-    parts.back().x1 = dots.x1;
+    ScreenRect dots = OnScreen("dots", SceneManager::Find("PageDots"));
+    parts.back() = dots;
     const float w = static_cast<float>(s.width / 2), h = static_cast<float>(s.height / 2);
     for (const ScreenRect& p : parts) {
       EXPECT_GE(p.x0, 0) << p.name;
@@ -125,6 +91,15 @@ TEST_F(AlbumScreen, EverythingIsOnScreenAndClearOfEachOther) {
     for (size_t i = 0; i < parts.size(); ++i)
       for (size_t j = i + 1; j < parts.size(); ++j)
         EXPECT_FALSE(Overlap(parts[i], parts[j])) << parts[i].name << " and " << parts[j].name;
+    // The letter on its writing lines stays inside its card, above the stars.
+    SceneObject* card = carousel->NearestItem()->gameObject();
+    ScreenRect cardRect = OnScreen("card", card);
+    ScreenRect letter = OnScreen("letter", card->Find("Button/Shape")->child(0)->Find("Content"));
+    ScreenRect stars = OnScreen("stars", card->Find("Stars"));
+    EXPECT_GE(letter.x0, cardRect.x0);
+    EXPECT_LE(letter.x1, cardRect.x1);
+    EXPECT_LE(letter.y1, cardRect.y1);
+    EXPECT_GE(letter.y0, stars.y1 - 4) << "the stars sit below the letter";
     if (shots) {
       std::string file = std::string(shots) + "/album-" + s.name + ".png";
       Engine::ScheduleScreenshot(Time::frameCount + 1, file);

@@ -273,6 +273,12 @@ TEST_F(Carousel, IndicatorsBrightenTheNearestItemOnly) {
     EXPECT_NEAR(dot->color.a, expected[i], 1e-3f) << "indicator " << i;
     EXPECT_EQ(Vec3(dot->color.r, dot->color.g, dot->color.b), Vec3(1, 1, 1)) << "only the alpha changes";
   }
+  // Arrived, not just close: a carousel at rest changes nothing and is not redrawn.
+  EXPECT_EQ(snapper->indicators[2]->color.a, 1.0f);
+  EXPECT_EQ(snapper->indicators[0]->color.a, 0.5f);
+  long drawn = Engine::drawnFrames();
+  Frames(10);
+  EXPECT_EQ(Engine::drawnFrames(), drawn);
 }
 
 TEST_F(Carousel, EffectsFollowTheDistanceFromTheScrollPosition) {
@@ -304,7 +310,10 @@ TEST_F(Carousel, OutsideTheAlbumTheNearestItemGrows) {
   snapper->ScrollToItem(2);
   Run(1);
   EXPECT_NEAR(item(0)->transform()->localScale().x, 0.8f, 1e-3f);
-  EXPECT_NEAR(item(2)->transform()->localScale().x, 1, 1e-3f);
+  EXPECT_EQ(item(2)->transform()->localScale(), Vec3(1, 1, 1)) << "arrived, so it stops changing";
+  long drawn = Engine::drawnFrames();
+  Frames(10);
+  EXPECT_EQ(Engine::drawnFrames(), drawn);
 }
 
 TEST_F(Carousel, SettingUpAgainTakesTheNewItems) {
