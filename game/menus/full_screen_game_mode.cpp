@@ -24,10 +24,9 @@ void FullScreenGameMode::ToggleFullScreenMode() {
   ApplyObjectsStatus();
   if (fullScreenEnabled) onFullModeEnabled.Invoke();
   else onFullModeDisabled.Invoke();
-  if (Timer* timer = Timer::instance) {
-    if (fullScreenEnabled) timer->Resume();
-    else timer->Pause();
-  }
+  // Changing the layout never stops the level clock: a clock left paused after leaving full
+  // screen would keep every later result at three stars.
+  if (Timer* timer = Timer::instance) timer->Resume();
 }
 
 void FullScreenGameMode::ApplyObjectsStatus() {
