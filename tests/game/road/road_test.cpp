@@ -1,0 +1,262 @@
+// The whole road a child plays, in one process on the real scenes and the real store:
+// logo, main menu, the tracing panel, the capitals' album, the letter A traced with a
+// finger along its strokes, the win dialog, the next letter after five seconds, home to the
+// album and the menu, and the album showing what was won, again after a restart.
+// Every touch goes through the engine's input scripts, as a replayed session would.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/platform/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphic.h"
+#include "engine/scene/loader.h"
+#include "engine/scene/scene.h"
+#include "engine/storage/preference_store.h"
+#include "engine/ui/canvas_group.h"
+#include "game/core/data_manager.h"
+#include "game/core/game_mode_manager.h"
+#include "game/game.h"
+#include "game/menus/canvas_changer.h"
+#include "game/menus/full_screen_game_mode.h"
+#include "game/menus/load_album_content.h"
+#include "game/menus/scene_loader.h"
+#include "game/menus/scroll_snap_local.h"
+#include "game/rating/stars_rate.h"
+#include "game/rating/win_dialog.h"
+#include "game/tracing/curve.h"
+#include "game/tracing/game_manager.h"
+#include "game/tracing/shape.h"
+#include "game/tracing/shapes_manager.h"
+#include "game/tracing/tracing_path.h"
+
+namespace {
+
+using namespace engine;
+using namespace scrivlet;
+using nlohmann::json;
+
+constexpr float kStep = 1.0f / 60.0f;
+const Color kRedPencil{240 / 255.0f, 69 / 255.0f, 58 / 255.0f, 1};
+
+class Road : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int run = 0;
+    data = std::filesystem::temp_directory_path() /
+           ("scrivlet-road-" + std::to_string(::getpid()) + "-" + std::to_string(run++));
+  }
+  void TearDown() override {
+    if (Engine::initialized()) Quit();
+    std::filesystem::remove_all(data);
+  }
+
+  // A new process on the same data directory, opening at the logo as the app does.
+  void Launch() {
+    EngineOptions o;
+    o.headless = true;
+    o.width = 960;
+    o.height = 540;
+    o.audio = true;  // the silent device
+    o.dataDir = data.string();
+    ASSERT_TRUE(Engine::Init(o));
+    CanvasChanger::started = false;
+    FullScreenGameMode::fullScreenEnabled = false;
+    ShapesManager::shapesManagerReference.clear();
+    ShapesManager::Shape::selectedShapeID = 0;
+    GameModeManager::tracingInfiniteMode = false;
+    StartGame("");
+    ASSERT_TRUE(SceneManager::LoadScene("Logo"));
+    Frames(1);
+    ASSERT_EQ(SceneManager::ActiveSceneName(), "Logo");
+  }
+  // The process ends: only the store's file is left.
+  static void Quit() {
+    PreferenceStore::Instance().Flush();
+    Engine::Shutdown();
+    ClearTemplateCache();
+    Time::timeScale = 1;
+  }
+
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) Engine::Frame(kStep);
+  }
+  static void Run(float seconds) { Frames(static_cast<int>(seconds / kStep + 0.5f)); }
+  static bool RunUntil(const std::function<bool()>& done, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kStep); ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+  // On this screen, with no fade still running.
+  static bool InScene(const std::string& name) {
+    return SceneManager::ActiveSceneName() == name && (!SceneLoader::instance || !SceneLoader::instance->changing);
+  }
+  static void WaitFor(const std::string& scene) {
+    ASSERT_TRUE(RunUntil([&] { return InScene(scene); }, 5)) << "still on " << SceneManager::ActiveSceneName();
+    Run(0.6f);  // panels and carousels settle
+  }
+
+  // Plays a script to its end; `events` count frames from the next one (a script's frames
+  // are the engine's frame numbers).
+  static void Play(json events) {
+    long first = Time::frameCount + 1, last = 0;
+    for (json& e : events) {
+      last = std::max(last, e.value("frame", 0L));
+      e["frame"] = first + e.value("frame", 0L);
+    }
+    ASSERT_TRUE(Engine::UseInputScript({{"events", events}}, "road"));
+    Frames(static_cast<int>(last) + 2);
+  }
+  static SceneObject* At(const std::string& path) {
+    size_t slash = path.find('/');
+    SceneObject* root = SceneManager::Find(path.substr(0, slash));
+    return root && slash != std::string::npos ? root->Find(path.substr(slash + 1)) : root;
+  }
+  static Vec2 ScreenOf(const SceneObject* o) {
+    Vec3 w = o->transform()->position();
+    if (const RectTransform* r = o->rectTransform()) {
+      Rect local = r->rect();
+      w = r->TransformPoint({local.center().x, local.center().y, 0});
+    }
+    return Vec2(Camera::main()->WorldToScreenPoint(w));
+  }
+  // A click on an object: by its name when the name is unique on screen, else at its place.
+  static void Click(SceneObject* o) {
+    ASSERT_NE(o, nullptr);
+    json at = SceneManager::Find(o->name) == o ? json{{"object", o->name}}
+                                               : json{{"screen", {ScreenOf(o).x, ScreenOf(o).y}}};
+    Play(json::array({{{"frame", 0}, {"type", "mouse"}, {"phase", "down"}, {"at", at}},
+                      {{"frame", 1}, {"type", "mouse"}, {"phase", "up"}, {"at", at}}}));
+  }
+  static void Click(const std::string& path) {
+    SceneObject* o = At(path);
+    ASSERT_NE(o, nullptr) << path;
+    Click(o);
+  }
+
+  // Drags the mouse along every stroke of the item on screen, through its checkpoints.
+  static void TraceItem() {
+    Shape* shape = GameManager::instance->shape.Get();
+    ASSERT_NE(shape, nullptr);
+    json events = json::array();
+    long frame = 0;
+    for (auto& ref : shape->tracingPaths) {
+      TracingPath* path = ref.Get();
+      ASSERT_TRUE(path && path->curve);
+      std::vector<Vec2> points;
+      for (auto& t : path->curve->points) points.push_back(Vec2(t->position()));
+      ASSERT_FALSE(points.empty());
+      auto add = [&](const char* phase, Vec2 world) {
+        events.push_back({{"frame", frame++}, {"type", "mouse"}, {"phase", phase}, {"at", {{"world", {world.x, world.y}}}}});
+      };
+      add("down", points.front());
+      for (size_t i = 1; i < points.size(); ++i) {
+        Vec2 a = points[i - 1], b = points[i];
+        int n = std::max(1, static_cast<int>(std::ceil(glm::length(b - a) / 0.12f)));
+        for (int k = 1; k <= n; ++k) add("move", a + (b - a) * (static_cast<float>(k) / n));
+      }
+      frame += 2;
+      add("up", points.back());
+      frame += 10;
+    }
+    Play(events);
+  }
+
+  static LoadAlbumContent* album() { return LoadAlbumContent::instance; }
+  static SceneObject* card(int i) { return album()->contentTransform->gameObject()->child(i); }
+  // A card's stars and lock: "**." for two stars, " locked" when closed.
+  static std::string Card(int i) {
+    std::string out;
+    for (auto& s : card(i)->Find("Stars")->GetComponent<StarsRate>()->stars)
+      out += s->sprite.path().find("star-on") != std::string::npos ? '*' : '.';
+    return out + (card(i)->Find("Lock")->activeSelf() ? " locked" : "");
+  }
+  static bool Near(Color a, Color b) {
+    return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f;
+  }
+  static float Alpha(const std::string& panel) { return At("Canvas/" + panel)->GetComponent<CanvasGroup>()->alpha; }
+
+  // The menu to the capitals' album, from whichever panel the menu opens on.
+  void OpenCapitals() {
+    if (Alpha("TracingCategories") < 0.5f) {
+      Click("Canvas/Activities/Tracing");
+      Run(0.8f);
+    }
+    Click("Canvas/TracingCategories/Uppercase");
+    WaitFor("Album");
+    ASSERT_NE(album(), nullptr);
+  }
+  // What the album shows after A was traced in red: three stars, its strokes in red, B open.
+  void ExpectAlbumAfterA() {
+    EXPECT_EQ(Card(0), "***");
+    EXPECT_EQ(Card(1), "...");
+    EXPECT_EQ(Card(2), "... locked");
+    ASSERT_EQ(album()->spawnedTracingPaths.size(), 3u) << "A's three strokes, coloured";
+    for (auto& p : album()->spawnedTracingPaths) {
+      ASSERT_TRUE(p && p->fillImage);
+      EXPECT_TRUE(Near(p->fillImage->color, kRedPencil)) << p->gameObject()->name;
+    }
+  }
+
+  std::filesystem::path data;
+};
+
+TEST_F(Road, FromTheLogoThroughALetterAndBackAgainAfterARestart) {
+  Launch();
+  WaitFor("Main");
+  EXPECT_GT(Alpha("Activities"), 0.99f) << "a new start opens on the activities";
+  OpenCapitals();
+  EXPECT_EQ(Card(0), "...");
+  EXPECT_EQ(Card(1), "... locked");
+
+  Click(card(0)->Find("Button"));
+  WaitFor("Game");
+  ASSERT_NE(GameManager::instance, nullptr);
+  EXPECT_EQ(ShapesManager::shapesManagerReference, "Uppercase");
+  EXPECT_EQ(ShapesManager::Shape::selectedShapeID, 0);
+
+  TraceItem();
+  ASSERT_TRUE(GameManager::instance->shape->completed) << "A traced along its strokes";
+  WinDialog* win = At("Canvas/Dialogs/WinDialog")->GetComponent<WinDialog>();
+  ASSERT_TRUE(RunUntil([&] { return win->visible; }, 2)) << "the win dialog opens";
+  EXPECT_EQ(DataManager::GetShapeStars(0, "Uppercase"), StarsNumber::THREE);
+  EXPECT_FALSE(DataManager::IsShapeLocked(1, "Uppercase"));
+
+  // Nobody touches anything: B comes by itself after five seconds of real time.
+  double shown = Time::realtimeSinceStartup;
+  ASSERT_TRUE(RunUntil([] { return ShapesManager::Shape::selectedShapeID == 1; }, 8));
+  EXPECT_NEAR(Time::realtimeSinceStartup - shown, 5.0, 0.6);
+  Run(0.5f);
+  EXPECT_FALSE(win->visible);
+  ASSERT_NE(GameManager::instance->shape.Get(), nullptr);
+  EXPECT_FALSE(GameManager::instance->shape->completed);
+
+  Click("Canvas/TopBar/HomeButton");
+  WaitFor("Album");
+  Click("Canvas/Home");
+  WaitFor("Main");
+  EXPECT_GT(Alpha("TracingCategories"), 0.99f) << "the menu comes back on the tracing panel";
+  EXPECT_LT(Alpha("Activities"), 0.01f);
+  OpenCapitals();
+  ExpectAlbumAfterA();
+
+  Quit();
+  Launch();
+  WaitFor("Main");
+  OpenCapitals();
+  ExpectAlbumAfterA();
+}
+
+}  // namespace
