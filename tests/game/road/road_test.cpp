@@ -62,7 +62,7 @@ class Road : public ::testing::Test {
   }
 
   // A new process on the same data directory, opening at the logo as the app does.
-  void Launch() {
+  void Launch(const std::string& trace = "") {
     EngineOptions o;
     o.headless = true;
     o.width = 960;
@@ -75,10 +75,10 @@ class Road : public ::testing::Test {
     ShapesManager::shapesManagerReference.clear();
     ShapesManager::Shape::selectedShapeID = 0;
     GameModeManager::tracingInfiniteMode = false;
-    StartGame("");
-    ASSERT_TRUE(SceneManager::LoadScene("Logo"));
+    StartGame(trace);
+    if (trace.empty()) ASSERT_TRUE(SceneManager::LoadScene("Logo"));
     Frames(1);
-    ASSERT_EQ(SceneManager::ActiveSceneName(), "Logo");
+    ASSERT_EQ(SceneManager::ActiveSceneName(), trace.empty() ? "Logo" : "Game");
   }
   // The process ends: only the store's file is left.
   static void Quit() {
@@ -146,14 +146,16 @@ class Road : public ::testing::Test {
     Click(o);
   }
 
-  // Drags the mouse along every stroke of the item on screen, through its checkpoints.
-  static void TraceItem() {
+  // Drags the mouse along every stroke of the item on screen (or only stroke `only`),
+  // through its checkpoints.
+  static void TraceItem(int only = -1) {
     Shape* shape = GameManager::instance->shape.Get();
     ASSERT_NE(shape, nullptr);
     json events = json::array();
     long frame = 0;
-    for (auto& ref : shape->tracingPaths) {
-      TracingPath* path = ref.Get();
+    for (size_t s = 0; s < shape->tracingPaths.size(); ++s) {
+      if (only >= 0 && static_cast<int>(s) != only) continue;
+      TracingPath* path = shape->tracingPaths[s].Get();
       ASSERT_TRUE(path && path->curve);
       std::vector<Vec2> points;
       for (auto& t : path->curve->points) points.push_back(Vec2(t->position()));
@@ -257,6 +259,62 @@ TEST_F(Road, FromTheLogoThroughALetterAndBackAgainAfterARestart) {
   WaitFor("Main");
   OpenCapitals();
   ExpectAlbumAfterA();
+}
+
+// The level screen's own buttons and back key, each from a fresh level A. Steps:
+// "tap:<path>", "key" (the back key), "trace1" (the first stroke traced).
+struct LevelCase {
+  const char* name;
+  std::vector<std::string> steps;
+  const char* scene;           // where the child ends up
+  bool dialogOpen;             // the reset question is showing
+  bool running;                // the letter takes a finger
+  int firstStrokeDone;         // A's first stroke is traced: 1 yes, 0 no, -1 not checked
+  const char* pencil;          // the pencil in hand ("" not checked)
+  int item;                    // the item shown (-1 not checked)
+};
+
+TEST_F(Road, TheLevelScreensButtonsAndBackKey) {
+  const LevelCase cases[] = {
+      {"back key leaves for the album", {"key"}, "Album", false, false, -1, "", -1},
+      {"home leaves for the album", {"tap:Canvas/TopBar/HomeButton"}, "Album", false, false, -1, "", -1},
+      {"reset asks and freezes the letter", {"trace1", "tap:Canvas/TopBar/ResetButton"}, "Game", true, false, 1, "", 0},
+      {"reset, no: nothing lost", {"trace1", "tap:Canvas/TopBar/ResetButton", "tap:Canvas/Dialogs/ResetShapeConfirmDialog/No"},
+       "Game", false, true, 1, "", 0},
+      {"reset, yes: the letter starts over", {"trace1", "tap:Canvas/TopBar/ResetButton", "tap:Canvas/Dialogs/ResetShapeConfirmDialog/Yes"},
+       "Game", false, true, 0, "", 0},
+      {"back key closes the question first", {"trace1", "tap:Canvas/TopBar/ResetButton", "key"}, "Game", false, true, 1, "", 0},
+      {"then the back key leaves", {"tap:Canvas/TopBar/ResetButton", "key", "key"}, "Album", false, false, -1, "", -1},
+      {"a pencil is picked up", {"tap:Canvas/Pencils/PencilBlue"}, "Game", false, true, -1, "PencilBlue", 0},
+      {"next stays on a locked B", {"tap:Canvas/NextButton"}, "Game", false, true, -1, "", 0},
+  };
+  for (const LevelCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Launch("Uppercase:0");
+    Run(0.6f);
+    for (const std::string& step : c.steps) {
+      if (step == "key") {
+        Play(json::array({{{"frame", 0}, {"type", "key"}, {"key", "Back"}, {"phase", "press"}}}));
+      } else if (step == "trace1") {
+        TraceItem(0);
+      } else {
+        Click(step.substr(4));
+      }
+      Run(0.6f);
+    }
+    ASSERT_TRUE(RunUntil([&] { return InScene(c.scene); }, 3)) << "on " << SceneManager::ActiveSceneName();
+    if (std::string(c.scene) == "Game") {
+      GameManager* gm = GameManager::instance;
+      ASSERT_NE(gm, nullptr);
+      SceneObject* question = At("Canvas/Dialogs/ResetShapeConfirmDialog");
+      EXPECT_EQ(question->activeSelf(), c.dialogOpen);
+      EXPECT_EQ(gm->isRunning, c.running);
+      if (c.firstStrokeDone >= 0) EXPECT_EQ(gm->shape->tracingPaths[0]->completed, c.firstStrokeDone == 1);
+      if (*c.pencil) EXPECT_EQ(gm->currentPencil->gameObject()->name, c.pencil);
+      if (c.item >= 0) EXPECT_EQ(ShapesManager::Shape::selectedShapeID, c.item);
+    }
+    Quit();
+  }
 }
 
 }  // namespace
