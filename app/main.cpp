@@ -1,4 +1,5 @@
 // Scrivlet's entry point: the desktop game, or a headless run for tests and screenshots.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,10 +8,37 @@
 
 #include "app/options.h"
 #include "engine/core/log.h"
+#include "engine/core/screen.h"
 #include "engine/platform/engine.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/preference_store.h"
 #include "game/game.h"
+
+namespace {
+
+// Where the objects named `prefix...` are on screen, for scripts that click and drag on them.
+void PrintPositions(const std::string& prefix) {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return;
+  // Inactive ones too: a stroke's later checkpoints only switch on as it is traced.
+  engine::SceneManager::ForEachObject(true, [&](engine::SceneObject* o) {
+    if (o->name.rfind(prefix, 0) != 0) return true;
+    std::string path = o->name;
+    for (engine::SceneObject* p = o->parent(); p; p = p->parent()) path = p->name + "/" + path;
+    engine::Vec3 w = o->transform()->position();
+    if (engine::RectTransform* r = o->rectTransform()) {
+      auto c = r->GetWorldCorners();
+      w = (c[0] + c[2]) * 0.5f;
+    }
+    engine::Vec3 s = cam->WorldToScreenPoint(w);
+    std::printf("%s %d %d\n", path.c_str(),
+                static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(engine::Screen::height - s.y)));
+    return true;
+  });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -45,6 +73,7 @@ int main(int argc, char** argv) {
           e.value);
     }
   }
+  if (!app.printPositions.empty()) PrintPositions(app.printPositions);
   engine::Engine::Shutdown();
   return code;
 }

@@ -16,7 +16,9 @@ const char* Usage() {
          "  --data-dir DIR        keep the saved progress in DIR\n"
          "  --dump-prefs          print every stored key and value at exit\n"
          "  --trace CAT:INDEX     open a tracing item directly (e.g. Uppercase:0)\n"
-         "  --no-vsync            don't wait for the display\n";
+         "  --no-vsync            don't wait for the display\n"
+         "  --print-positions PREFIX  at exit, print \"path/of/name x y\" (window pixels from the\n"
+         "                        top-left) for each object whose name starts with PREFIX\n";
 }
 
 namespace {
@@ -80,6 +82,8 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
       if (!value(out.engine.inputScript)) return false;
     } else if (a == "--data-dir") {
       if (!value(out.engine.dataDir)) return false;
+    } else if (a == "--print-positions") {
+      if (!value(out.printPositions)) return false;
     } else if (a == "--trace") {
       if (!value(out.trace)) return false;
     } else if (a == "--screenshot-at") {

@@ -12,6 +12,10 @@ struct AppOptions {
   bool dumpPrefs = false;
   bool help = false;
   std::string trace;  // "Catalogue:index": open a tracing item directly
+  // A developer aid for scripted runs: at exit, print the on-screen centre of every object
+  // (active or not) whose name starts with this, one "root/.../name x y" line each (window
+  // pixels, origin top-left).
+  std::string printPositions;
 };
 
 bool ParseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
