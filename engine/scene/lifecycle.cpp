@@ -33,28 +33,38 @@ bool Lifecycle::ShouldBeActive(const SceneObject* o) {
 
 void Lifecycle::Activate(SceneObject* o) {
   if (o->activeInHierarchy_ || !ShouldBeActive(o)) return;
+  // A callback may destroy this very object (a duplicate manager removing itself): check
+  // its handle after each one.
+  Ref<SceneObject> self(o);
   o->activeInHierarchy_ = true;
   for (ObjectId id : ComponentIds(o)) {
     Component* c = LookupComponent(id);
+    if (!self) return;
     if (!c || c->destroying_ || !o->activeInHierarchy_) continue;
     if (!c->awoken_) {
       c->awoken_ = true;
       c->Awake();
+      if (!self) return;
+      c = LookupComponent(id);
+      if (!c) continue;
     }
     if (c->enabled_ && !c->enableCalled_ && o->activeInHierarchy_ && !c->destroying_) {
       c->enableCalled_ = true;
       c->OnEnable();
+      if (!self) return;
     }
   }
   if (!o->activeInHierarchy_) return;
   for (ObjectId id : ChildIds(o)) {
     SceneObject* child = LookupObject(id);
     if (child && child->parent_ == o) Activate(child);
+    if (!self) return;
   }
 }
 
 void Lifecycle::Deactivate(SceneObject* o) {
   if (!o->activeInHierarchy_) return;
+  Ref<SceneObject> self(o);
   o->activeInHierarchy_ = false;
   for (ObjectId id : ComponentIds(o)) {
     Component* c = LookupComponent(id);
@@ -62,12 +72,14 @@ void Lifecycle::Deactivate(SceneObject* o) {
     if (c->enableCalled_) {
       c->enableCalled_ = false;
       c->OnDisable();
+      if (!self) return;
     }
     Scheduler::Main().StopAll(id);
   }
   for (ObjectId id : ChildIds(o)) {
     SceneObject* child = LookupObject(id);
     if (child && child->parent_ == o) Deactivate(child);
+    if (!self) return;
   }
 }
 

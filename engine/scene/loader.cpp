@@ -658,8 +658,9 @@ SceneObject* AdoptDetached(std::unique_ptr<SceneObject> root, SceneObject* paren
     // Anchored placement depends on the new parent's rect: refresh the caches.
     raw->transform()->SetLocalScale(scale);
   }
+  Ref<SceneObject> copy(raw);
   Lifecycle::Activate(raw);
-  return raw;
+  return copy.Get();  // none when its own callbacks destroyed it
 }
 
 }  // namespace detail
@@ -703,8 +704,9 @@ SceneObject* InstantiateAs(const SceneObject* original, const std::string& name,
   }
   raw->transform()->SetRotation(rotation);
   raw->transform()->SetPosition(position);
+  Ref<SceneObject> copy(raw);
   Lifecycle::Activate(raw);
-  return raw;
+  return copy.Get();  // none when its own callbacks destroyed it
 }
 
 size_t detail::IndexOfComponent(const SceneObject* o, const Component* c) {

@@ -78,9 +78,9 @@ T* InstantiateComponent(const T* component, SceneObject* parent, bool worldPosit
   if (!component) return nullptr;
   CopyContext map;
   auto root = detail::CloneDetached(component->gameObject(), map);
-  Object* copy = map.Mapped(component->id());
+  Ref<T> copy(dynamic_cast<T*>(map.Mapped(component->id())));
   detail::AdoptDetached(std::move(root), parent, nullptr, worldPositionStays);
-  return dynamic_cast<T*>(copy);
+  return copy.Get();
 }
 
 }  // namespace engine

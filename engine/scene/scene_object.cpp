@@ -42,8 +42,9 @@ SceneObject* SceneObject::Create(std::string n, SceneObject* parent, bool rect, 
     raw->scene_ = s;
     s->roots_.push_back(std::move(owned));
   }
+  Ref<SceneObject> ref(raw);
   Lifecycle::Activate(raw);
-  return raw;
+  return ref.Get();
 }
 
 RectTransform* SceneObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }

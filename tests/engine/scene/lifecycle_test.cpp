@@ -177,3 +177,32 @@ TEST_F(Lifecycle, SceneChangeDestroysOldSceneButKeepsPersistentObjects) {
 }
 
 }  // namespace
+
+namespace {
+// A manager that removes its own object when another one of its kind is already there.
+struct SelfRemover : Component {
+  static inline int alive = 0;
+  void Awake() override {
+    if (alive > 0) {
+      SceneObject::Destroy(gameObject());
+      return;
+    }
+    ++alive;
+  }
+  void OnDestroy() override {}
+};
+
+TEST(LifecycleDestroy, AnObjectThatDestroysItselfWhileWakingIsGoneSafely) {
+  ComponentRegistry::Register<SelfRemover>("SelfRemover");
+  SelfRemover::alive = 0;
+  SceneObject* proto = Templates::Create("Manager");
+  proto->AddComponent<SelfRemover>();
+  SceneObject::Create("child", proto)->AddComponent<SelfRemover>();
+  SceneObject* first = Instantiate(proto);
+  ASSERT_NE(first, nullptr);
+  // Outside a frame the duplicate's Destroy is immediate, during its own Awake.
+  EXPECT_EQ(Instantiate(proto), nullptr);
+  EXPECT_EQ(InstantiateAs(proto, "Manager", Vec3(0), Quat(1, 0, 0, 0)), nullptr);
+  SceneManager::Shutdown();
+}
+}  // namespace
