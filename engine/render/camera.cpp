@@ -9,8 +9,9 @@ Camera* Camera::main() {
   Camera* any = nullptr;
   Camera* tagged = nullptr;
   SceneManager::ForEachObject(false, [&](SceneObject* o) {
-    for (Camera* c : o->GetComponents<Camera>()) {
-      if (!c->enabled()) continue;
+    for (auto& component : o->components()) {
+      auto* c = dynamic_cast<Camera*>(component.get());
+      if (!c || !c->enabled() || c->IsDestroying()) continue;
       if (!any) any = c;
       if (o->tag == "MainCamera") {
         tagged = c;
