@@ -56,6 +56,11 @@ int main(int argc, char** argv) {
   // Init, its game components would not be known yet.
   std::string startScene = std::exchange(app.engine.startScene, std::string());
   if (!engine::Engine::Init(app.engine)) return 1;
+  if (app.printScenes)
+    engine::SceneManager::OnSceneLoaded([](engine::Scene& scene) {
+      std::printf("scene %s\n", scene.name().c_str());
+      std::fflush(stdout);  // read live by scripts waiting for a screen
+    });
   scrivlet::StartGame(app.trace);
   if (engine::SceneManager::ActiveSceneName() == "Untitled" && !startScene.empty())
     engine::SceneManager::LoadScene(startScene);

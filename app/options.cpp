@@ -18,7 +18,8 @@ const char* Usage() {
          "  --trace CAT:INDEX     open a tracing item directly (e.g. Uppercase:0)\n"
          "  --no-vsync            don't wait for the display\n"
          "  --print-positions PREFIX  at exit, print \"path/of/name x y\" (window pixels from the\n"
-         "                        top-left) for each object whose name starts with PREFIX\n";
+         "                        top-left) for each object whose name starts with PREFIX\n"
+         "  --print-scenes        print \"scene NAME\" as each scene is loaded\n";
 }
 
 namespace {
@@ -82,6 +83,8 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
       if (!value(out.engine.inputScript)) return false;
     } else if (a == "--data-dir") {
       if (!value(out.engine.dataDir)) return false;
+    } else if (a == "--print-scenes") {
+      out.printScenes = true;
     } else if (a == "--print-positions") {
       if (!value(out.printPositions)) return false;
     } else if (a == "--trace") {

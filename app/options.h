@@ -16,6 +16,7 @@ struct AppOptions {
   // (active or not) whose name starts with this, one "root/.../name x y" line each (window
   // pixels, origin top-left).
   std::string printPositions;
+  bool printScenes = false;  // print "scene NAME" as each scene is loaded
 };
 
 bool ParseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
