@@ -1,5 +1,6 @@
-// The binary's --print-positions aid, which the end-to-end scripts use to find where to click
-// and drag: every matching object, inactive ones too, in window pixels from the top-left.
+// The binary's aids for the end-to-end scripts: --print-positions, to find where to click and
+// drag (every matching object, inactive ones too, in window pixels from the top-left), and
+// --print-scenes, to know which screen is up.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -52,6 +53,13 @@ TEST(PrintPositions, TheCheckpointsOfAInWindowPixelsFromTheTopLeft) {
 
   RunScrivlet("--headless --frames 1 --print-positions", &code);
   EXPECT_EQ(code, 2) << "the prefix is required";
+}
+
+TEST(PrintScenes, EachLoadedScreenByName) {
+  int code = -1;
+  EXPECT_EQ(RunScrivlet("--headless --frames 400 --print-scenes", &code), "scene Logo\nscene Main\n")
+      << "the logo hands over to the menu";
+  EXPECT_EQ(code, 0);
 }
 
 }  // namespace
