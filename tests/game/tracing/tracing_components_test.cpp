@@ -66,7 +66,7 @@ class Components : public ::testing::Test {
   static ShapesManager* Catalogue(const std::string& name, const std::string& json) {
     SceneObject* t = CatalogueTemplateFromJson(name, json, "Uppercase", "test " + name);
     SceneObject* live = InstantiateAs(t, name, Vec3(0), Quat(1, 0, 0, 0));
-    return live->GetComponent<ShapesManager>();
+    return live ? live->GetComponent<ShapesManager>() : nullptr;  // a duplicate removes itself
   }
   static std::string Entries(const std::vector<std::string>& texts) {
     std::string s = R"({"shapePrefix": "Test", "shapes": [)";
@@ -157,7 +157,7 @@ TEST_F(Components, ASecondCatalogueOfTheSameNameGoesAway) {
   Frames(1);
   EXPECT_EQ(ShapesManager::shapesManagers()["Uppercase-test"].Get(), first);
   EXPECT_EQ(SceneManager::FindObjectsOfType<ShapesManager>().size(), 1u);
-  (void)second;
+  EXPECT_EQ(second, nullptr);
 }
 
 TEST_F(Components, TracingModeComesFromTheStore) {
