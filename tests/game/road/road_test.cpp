@@ -76,7 +76,9 @@ class Road : public ::testing::Test {
     ShapesManager::Shape::selectedShapeID = 0;
     GameModeManager::tracingInfiniteMode = false;
     StartGame(trace);
-    if (trace.empty()) ASSERT_TRUE(SceneManager::LoadScene("Logo"));
+    if (trace.empty()) {
+      ASSERT_TRUE(SceneManager::LoadScene("Logo"));
+    }
     Frames(1);
     ASSERT_EQ(SceneManager::ActiveSceneName(), trace.empty() ? "Logo" : "Game");
   }
@@ -309,9 +311,15 @@ TEST_F(Road, TheLevelScreensButtonsAndBackKey) {
       SceneObject* question = At("Canvas/Dialogs/ResetShapeConfirmDialog");
       EXPECT_EQ(question->activeSelf(), c.dialogOpen);
       EXPECT_EQ(gm->isRunning, c.running);
-      if (c.firstStrokeDone >= 0) EXPECT_EQ(gm->shape->tracingPaths[0]->completed, c.firstStrokeDone == 1);
-      if (*c.pencil) EXPECT_EQ(gm->currentPencil->gameObject()->name, c.pencil);
-      if (c.item >= 0) EXPECT_EQ(ShapesManager::Shape::selectedShapeID, c.item);
+      if (c.firstStrokeDone >= 0) {
+        EXPECT_EQ(gm->shape->tracingPaths[0]->completed, c.firstStrokeDone == 1);
+      }
+      if (*c.pencil) {
+        EXPECT_EQ(gm->currentPencil->gameObject()->name, c.pencil);
+      }
+      if (c.item >= 0) {
+        EXPECT_EQ(ShapesManager::Shape::selectedShapeID, c.item);
+      }
     }
     Quit();
   }
