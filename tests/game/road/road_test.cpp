@@ -121,6 +121,7 @@ class Road : public ::testing::Test {
     ASSERT_TRUE(Engine::UseInputScript({{"events", events}}, "road"));
     Frames(static_cast<int>(last) + 2);
   }
+  static void BackKey() { Play(json::array({{{"frame", 0}, {"type", "key"}, {"key", "Back"}, {"phase", "press"}}})); }
   static SceneObject* At(const std::string& path) {
     size_t slash = path.find('/');
     SceneObject* root = SceneManager::Find(path.substr(0, slash));
@@ -255,6 +256,8 @@ TEST_F(Road, FromTheLogoThroughALetterAndBackAgainAfterARestart) {
   EXPECT_LT(Alpha("Activities"), 0.01f);
   OpenCapitals();
   ExpectAlbumAfterA();
+  BackKey();
+  WaitFor("Main");  // the back key leaves the album for the menu
 
   Quit();
   Launch();
@@ -296,7 +299,7 @@ TEST_F(Road, TheLevelScreensButtonsAndBackKey) {
     Run(0.6f);
     for (const std::string& step : c.steps) {
       if (step == "key") {
-        Play(json::array({{{"frame", 0}, {"type", "key"}, {"key", "Back"}, {"phase", "press"}}}));
+        BackKey();
       } else if (step == "trace1") {
         TraceItem(0);
       } else {
