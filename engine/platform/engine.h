@@ -69,7 +69,8 @@ class Engine {
   // Frames actually drawn (not skipped as unchanged) since start.
   static long drawnFrames();
   static void ScheduleScreenshot(long frame, const std::string& file);
-  // Replays a script of timed input (the format of input_script.h) from the next frame on.
+  // Replays a script of timed input (the format of input_script.h). Its times and frame
+  // numbers are the engine's own clocks (Time::time, Time::frameCount), not counted from now.
   static bool UseInputScript(const nlohmann::json& script, const std::string& label = "script");
 };
 
