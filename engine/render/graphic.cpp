@@ -118,7 +118,7 @@ void RawImage::Draw(DrawContext& ctx) {
 
 // ------------------------------------------------------------------ Text
 
-FontSpec Text::Spec(int pixelSize) const {
+FontSpec Text::FontFor(int pixelSize) const {
   // The default face resolved once: looking it up searches the file system.
   static const std::string regular = TextRenderer::DefaultFontPath(false), boldFace = TextRenderer::DefaultFontPath(true);
   FontSpec f;
@@ -134,7 +134,7 @@ Vec2 Text::PreferredSize() {
   TextLayoutParams p;
   p.wrap = false;
   p.lineSpacing = lineSpacing;
-  TextLayout l = tr->Layout(text, Spec(fontSize), p);
+  TextLayout l = tr->Layout(text, FontFor(fontSize), p);
   return {static_cast<float>(l.width), static_cast<float>(l.height)};
 }
 
@@ -152,7 +152,7 @@ void Text::Draw(DrawContext& ctx) {
   int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
   LayoutKey key{text, font, pixelSize, static_cast<int>(std::lround(r.width * sx)),
                 static_cast<int>(std::lround(r.height * sy)), static_cast<int>(alignment), bold, wrap, lineSpacing};
-  FontSpec spec = Spec(pixelSize);
+  FontSpec face = FontFor(pixelSize);
   if (!haveLayout_ || !(key == cachedKey_)) {
     TextLayoutParams p;
     p.boxTopLeft = {0, 0};
@@ -161,7 +161,7 @@ void Text::Draw(DrawContext& ctx) {
     p.alignH = col == 0 ? TextAlignH::Left : col == 1 ? TextAlignH::Center : TextAlignH::Right;
     p.alignV = row == 0 ? TextAlignV::Top : row == 1 ? TextAlignV::Middle : TextAlignV::Bottom;
     p.lineSpacing = lineSpacing;
-    cachedLayout_ = tr->Layout(text, spec, p);
+    cachedLayout_ = tr->Layout(text, face, p);
     cachedKey_ = key;
     haveLayout_ = true;
   }
@@ -169,7 +169,7 @@ void Text::Draw(DrawContext& ctx) {
   Color vertex{1, 1, 1, color.a};
   for (const TextLine& line : cachedLayout_.lines) {
     if (line.text.empty()) continue;
-    RenderedText rendered = tr->Render(line.text, spec, color.WithAlpha(1));
+    RenderedText rendered = tr->Render(line.text, face, color.WithAlpha(1));
     if (!rendered.texture) continue;
     // The line's top-left in the rect's local units (the layout box is the rect, in pixels).
     Vec2 localTL{r.x + line.topLeft.x / sx, r.yMax() - line.topLeft.y / sy};

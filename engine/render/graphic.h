@@ -146,7 +146,7 @@ class Text : public Graphic, public TextSink {
   void Draw(DrawContext& ctx) override;
 
  private:
-  FontSpec Spec(int pixelSize) const;
+  FontSpec FontFor(int pixelSize) const;
   struct LayoutKey {
     std::string text, font;
     int pixelSize = 0, boxW = 0, boxH = 0, alignment = 0;

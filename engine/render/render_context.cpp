@@ -56,11 +56,11 @@ RenderDevice* RenderContext::device() { return C().device; }
 TextRenderer* RenderContext::text() { return C().text.get(); }
 unsigned RenderContext::generation() { return C().generation; }
 
-std::shared_ptr<Sprite> LoadSpriteAsset(const std::string& spec) {
-  std::string path = spec, settings;
-  if (size_t hash = spec.find('#'); hash != std::string::npos) {
-    path = spec.substr(0, hash);
-    settings = spec.substr(hash + 1);
+std::shared_ptr<Sprite> LoadSpriteAsset(const std::string& authored) {
+  std::string path = authored, settings;
+  if (size_t hash = authored.find('#'); hash != std::string::npos) {
+    path = authored.substr(0, hash);
+    settings = authored.substr(hash + 1);
   }
   float ppu = 100;
   float border[4] = {0, 0, 0, 0};
@@ -74,20 +74,20 @@ std::shared_ptr<Sprite> LoadSpriteAsset(const std::string& spec) {
     if (key == "border") ok = ParseFloats(value, border, 4) && border[0] >= 0 && border[1] >= 0 && border[2] >= 0 && border[3] >= 0;
     else if (key == "ppu") ok = ParseFloats(value, &ppu, 1) && ppu > 0;
     if (!ok) {
-      Log::Error("sprite \"" + spec + "\": can't read the setting \"" + item +
+      Log::Error("sprite \"" + authored + "\": can't read the setting \"" + item +
                  "\" (expected border=L,B,R,T or ppu=N)");
       return nullptr;
     }
   }
   RenderDevice* device = RenderContext::device();
   if (!device) {
-    Log::Error("sprite \"" + spec + "\": no screen is open to load it on");
+    Log::Error("sprite \"" + authored + "\": no screen is open to load it on");
     return nullptr;
   }
   std::string file = Paths::Asset(path);
   std::error_code ec;
   if (path.empty() || !std::filesystem::is_regular_file(file, ec)) {
-    Log::Error("sprite \"" + spec + "\": no such image " + file);
+    Log::Error("sprite \"" + authored + "\": no such image " + file);
     return nullptr;
   }
   auto sprite = std::make_shared<Sprite>(device->LoadSprite(file, ppu));

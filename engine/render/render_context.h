@@ -35,6 +35,6 @@ class RenderContext {
 
 // Parses "path#key=value&key=value" and loads the sprite through the attached device; null
 // (logged) on failure. Registered as AssetLoader<Sprite>::load by RegisterRenderComponents.
-std::shared_ptr<Sprite> LoadSpriteAsset(const std::string& spec);
+std::shared_ptr<Sprite> LoadSpriteAsset(const std::string& authored);
 
 }  // namespace engine

@@ -62,10 +62,10 @@ std::string TextRenderer::ResolvePath(const FontSpec& font) const {
   return font.path.empty() ? DefaultFontPath(font.bold) : font.path;
 }
 
-TTF_Font* TextRenderer::OpenFont(const FontSpec& spec) {
+TTF_Font* TextRenderer::OpenFont(const FontSpec& face) {
   if (!ttfReady_) return nullptr;
-  int size = std::clamp(spec.pixelSize, 1, 1000);
-  std::string path = ResolvePath(spec);
+  int size = std::clamp(face.pixelSize, 1, 1000);
+  std::string path = ResolvePath(face);
   auto key = std::make_pair(path, size);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
@@ -78,18 +78,18 @@ TTF_Font* TextRenderer::OpenFont(const FontSpec& spec) {
   if (!failedFonts_[path]) {
     failedFonts_[path] = true;
     Log::Error("text: cannot open font '" + path + "': " + (path.empty() ? "no default font found" : TTF_GetError()) +
-               (spec.path.empty() ? "; text will not be drawn" : "; using the default font"));
+               (face.path.empty() ? "; text will not be drawn" : "; using the default font"));
   }
   fonts_[key] = nullptr;
-  if (spec.path.empty()) return nullptr;
-  FontSpec fallback{"", size, spec.bold};
+  if (face.path.empty()) return nullptr;
+  FontSpec fallback{"", size, face.bold};
   TTF_Font* def = OpenFont(fallback);
   fonts_[key] = def;
   return def;
 }
 
-TextureSize TextRenderer::Measure(std::string_view utf8, const FontSpec& spec) {
-  TTF_Font* font = OpenFont(spec);
+TextureSize TextRenderer::Measure(std::string_view utf8, const FontSpec& face) {
+  TTF_Font* font = OpenFont(face);
   if (!font || utf8.empty()) return {0, font ? TTF_FontHeight(font) : 0};
   std::string s(utf8);
   int w = 0, h = 0;
@@ -97,18 +97,18 @@ TextureSize TextRenderer::Measure(std::string_view utf8, const FontSpec& spec) {
   return {w, h};
 }
 
-int TextRenderer::LineHeight(const FontSpec& spec) {
-  TTF_Font* font = OpenFont(spec);
+int TextRenderer::LineHeight(const FontSpec& face) {
+  TTF_Font* font = OpenFont(face);
   return font ? TTF_FontLineSkip(font) : 0;
 }
 
-RenderedText TextRenderer::Render(std::string_view utf8, const FontSpec& spec, const Color& color) {
+RenderedText TextRenderer::Render(std::string_view utf8, const FontSpec& face, const Color& color) {
   if (utf8.empty()) return {};
-  TTF_Font* font = OpenFont(spec);
+  TTF_Font* font = OpenFont(face);
   if (!font) return {};
   auto byte = [](float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); };
   SDL_Color rgb{byte(color.r), byte(color.g), byte(color.b), 255};
-  std::string key = ResolvePath(spec) + '\x1f' + std::to_string(spec.pixelSize) + '\x1f' + std::to_string(rgb.r) +
+  std::string key = ResolvePath(face) + '\x1f' + std::to_string(face.pixelSize) + '\x1f' + std::to_string(rgb.r) +
                     ',' + std::to_string(rgb.g) + ',' + std::to_string(rgb.b) + '\x1f' + std::string(utf8);
   if (auto it = index_.find(key); it != index_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second);
@@ -143,14 +143,14 @@ void TextRenderer::ClearCache() {
   index_.clear();
 }
 
-TextLayout TextRenderer::Layout(std::string_view utf8, const FontSpec& spec, const TextLayoutParams& p) {
+TextLayout TextRenderer::Layout(std::string_view utf8, const FontSpec& face, const TextLayoutParams& p) {
   TextLayout out;
-  TTF_Font* font = OpenFont(spec);
+  TTF_Font* font = OpenFont(face);
   if (!font) return out;
   const int lineHeight = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * p.lineSpacing)));
   const int fontHeight = TTF_FontHeight(font);
   const float wrapWidth = p.boxSize.x;
-  auto width = [&](std::string_view s) { return Measure(s, spec).width; };
+  auto width = [&](std::string_view s) { return Measure(s, face).width; };
 
   std::vector<std::string> lines;
   size_t start = 0;
@@ -216,13 +216,13 @@ TextLayout TextRenderer::Layout(std::string_view utf8, const FontSpec& spec, con
   return out;
 }
 
-TextLayout TextRenderer::Draw(std::string_view utf8, const FontSpec& spec, const TextLayoutParams& params,
+TextLayout TextRenderer::Draw(std::string_view utf8, const FontSpec& face, const TextLayoutParams& params,
                               const Color& color, const std::optional<PixelRect>& clip) {
-  TextLayout layout = Layout(utf8, spec, params);
+  TextLayout layout = Layout(utf8, face, params);
   for (const TextLine& line : layout.lines) {
     // The colour is baked into the texture and only the alpha is modulated: the software
     // renderer's colour-modulated blits are several times slower than plain ones.
-    RenderedText r = Render(line.text, spec, color);
+    RenderedText r = Render(line.text, face, color);
     if (!r.texture) continue;
     const Color tint = Color::White().WithAlpha(color.a);
     float x0 = line.topLeft.x, y0 = line.topLeft.y;
