@@ -160,7 +160,7 @@ Reach MeasureReach(const StrokeGeometry& s, const BuildOptions& o) {
 // The fill rule measures the sweep from that direction and clamps past a full turn, so the
 // direction, and how much of each end the checkpoints leave out, decide what fill a finger
 // can reach from either end. Try them and keep the best.
-void ChooseRadialFill(StrokeGeometry& s, const BuildOptions& o) {
+void ChooseRadialFill(StrokeGeometry& s, const BuildOptions& o, const StrokeGeometry* previous) {
   const float length = PathLength(s.path);
   const bool clockwise = s.signedArea < 0;
   struct Candidate { float trimStart, trimEnd, penalty; };
@@ -181,7 +181,14 @@ void ChooseRadialFill(StrokeGeometry& s, const BuildOptions& o) {
     PlaceCheckpoints(trial, o);
     // Two ends close together make the first touch ambiguous.
     const float gap = Distance(trial.checkpoints.front(), trial.checkpoints.back());
-    const float gapPenalty = gap < o.minEndGap ? 1.0f + (o.minEndGap - gap) : 0.0f;
+    float gapPenalty = gap < o.minEndGap ? 1.0f + (o.minEndGap - gap) : 0.0f;
+    // A finger that comes on from the stroke before, still down, must meet the start
+    // first: keep the end checkpoint clear of its way in (b's bowl ends next to the stem
+    // the finger goes back up).
+    if (previous) {
+      const float clear = DistanceToPath(trial.checkpoints.back(), LeadIn(*previous, trial));
+      if (clear < o.flowClearance) gapPenalty += 1.0f + (o.flowClearance - clear);
+    }
     for (int origin = 0; origin < 4; ++origin) {
       trial.fill = {fr::kRadial360, origin, clockwise};
       trial.reverseFill = fr::ReverseFill(fr::FillRule::Radial, trial.fill, trial.centroid, trial.checkpoints.back());
@@ -295,6 +302,29 @@ float DistanceToPath(Vec2 p, const std::vector<Vec2>& path) {
   return d;
 }
 
+std::vector<Vec2> LeadIn(const StrokeGeometry& previous, const StrokeGeometry& s) {
+  if (s.join == Join::Lift || previous.path.empty() || s.path.empty()) return {};
+  // Arc length on the previous stroke of the point nearest to where this one begins.
+  const std::vector<Vec2>& p = previous.path;
+  float join = 0, best = std::numeric_limits<float>::max(), at = 0;
+  for (size_t i = 1; i < p.size(); ++i) {
+    const Vec2 ab = p[i] - p[i - 1];
+    const float seg = Length(ab);
+    const float t = seg > 0 ? std::clamp(((s.path.front().x - p[i - 1].x) * ab.x + (s.path.front().y - p[i - 1].y) * ab.y) /
+                                             (seg * seg), 0.0f, 1.0f)
+                            : 0.0f;
+    const float d = Distance(s.path.front(), p[i - 1] + ab * t);
+    if (d < best) best = d, join = at + t * seg;
+    at += seg;
+  }
+  const float end = PathLength(p) - previous.trimEnd;
+  std::vector<Vec2> way = SubPath(p, std::min(end, join), std::max(end, join));
+  if (join < end) std::reverse(way.begin(), way.end());
+  const std::vector<Vec2> onto = SubPath(s.path, 0, s.trimStart);
+  way.insert(way.end(), onto.begin(), onto.end());
+  return way;
+}
+
 TraceResult SimulateTrace(const StrokeGeometry& s, bool fromEnd, const TraceOptions& o, float completeOffset) {
   TraceResult r;
   const int n = static_cast<int>(s.checkpoints.size());
@@ -310,16 +340,29 @@ TraceResult SimulateTrace(const StrokeGeometry& s, bool fromEnd, const TraceOpti
     if (fromEnd) std::reverse(route.begin(), route.end());
   }
   for (int i = 0; i < o.restFrames; ++i) route.push_back(route.back());
+  const Vec2 ownStart = route.front();
+  size_t ownFrom = 0;
+  if (o.leadIn.size() > 0) {
+    std::vector<Vec2> way = o.leadIn.size() > 1 ? ResampleEven(o.leadIn, o.step) : o.leadIn;
+    ownFrom = way.size();
+    route.insert(route.begin(), way.begin(), way.end());
+  }
 
   const Vec2 pivot = s.centroid + o.centroidShift;
-  r.reverse = fr::TouchStartsReverse(route.front(), s.checkpoints.front(), s.checkpoints.back(), n);
-  const fr::ImageFill fill =
-      r.reverse ? fr::ReverseFill(s.kind, s.fill, pivot, s.checkpoints.back()) : s.fill;
+  fr::ImageFill fill = s.fill;
   float targetQuarter = 90;
   int dead = 0, counted = 0;
   for (size_t frame = 0; frame < route.size(); ++frame) {
     const Vec2 finger = route[frame];
-    if (r.tracedPoints < n) {
+    if (r.tracedPoints == 0) {
+      // Both ends wait for the first touch; the nearer one decides the direction.
+      const bool touches = Distance(finger, s.checkpoints.front()) <= o.checkpointRadius ||
+                           (n > 1 && Distance(finger, s.checkpoints.back()) <= o.checkpointRadius);
+      if (!touches) continue;
+      r.reverse = fr::TouchStartsReverse(finger, s.checkpoints.front(), s.checkpoints.back(), n);
+      if (r.reverse) fill = fr::ReverseFill(s.kind, s.fill, pivot, s.checkpoints.back());
+      r.tracedPoints = 1;
+    } else if (r.tracedPoints < n) {
       const int next = fr::NextCheckpoint(r.tracedPoints, n, r.reverse);
       if (Distance(finger, s.checkpoints[next]) <= o.checkpointRadius) ++r.tracedPoints;
     }
@@ -331,7 +374,7 @@ TraceResult SimulateTrace(const StrokeGeometry& s, bool fromEnd, const TraceOpti
       case StrokeKind::Point: amount = fr::Point(); break;
     }
     r.fillAtEnd = amount;
-    if (Distance(finger, route.front()) > 0.1f) {
+    if (frame >= ownFrom && Distance(finger, ownStart) > 0.1f) {
       ++counted;
       if (amount <= 0) ++dead;
     }
@@ -388,7 +431,8 @@ GlyphGeometry BuildGlyph(const GlyphData& glyph, const BuildOptions& o) {
         s.reverseFill = fr::ReverseFill(fr::FillRule::Linear, s.fill, s.centroid, b);
         s.imageRect = BoundsOf(s.path, half + o.imagePadding);
       } else {
-        ChooseRadialFill(s, o);
+        const bool joined = d.join != Join::Lift && !g.strokes.empty();
+        ChooseRadialFill(s, o, joined ? &g.strokes.back() : nullptr);
         float extent = 0;
         for (Vec2 p : s.path) extent = std::max({extent, std::fabs(p.x - s.centroid.x), std::fabs(p.y - s.centroid.y)});
         extent += half + o.imagePadding;

@@ -20,6 +20,11 @@ struct BuildOptions {
   float bodyRadius = 0.13f;         // radius of the body capsules (a child's finger)
   float startClearance = 0.03f;     // gap kept between a capsule and another stroke's start
   float minEndGap = 0.15f;          // a stroke's two ends at least this far apart
+  // A stroke that flows on from the one before (or retraces it) keeps its end checkpoint
+  // this far from the way a finger that stays down takes to its start, so the start is
+  // the end that finger meets first: the checkpoint radius plus half the printed stroke,
+  // so a finger anywhere on the printed way in stays off the end.
+  float flowClearance = 0.18f;
   float imagePadding = 0.04f;       // around the printed stroke inside its image
   float smoothness = 0.3f;          // smoothing scale of the guide curve
   // World units per cap height of the glyph as shown: the curve smooths and samples its
@@ -90,6 +95,12 @@ std::vector<Vec2> ResampleEven(const std::vector<Vec2>& points, float spacing);
 float DistanceToPath(Vec2 p, const std::vector<Vec2>& path);
 float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b);
 
+// The way a finger kept down goes from `previous`'s end marker to `stroke`'s start marker
+// when `stroke` flows on from it or retraces it: back along (or on along) the previous
+// stroke to where `stroke` begins, then along `stroke` to its first checkpoint. Empty for
+// a lifted pen.
+std::vector<Vec2> LeadIn(const StrokeGeometry& previous, const StrokeGeometry& stroke);
+
 // A simulated finger tracing one stroke through the fill rules, from its start marker
 // (forward) or its end marker (reverse), moving `step` along the stroke per frame and
 // resting a few frames at the far end.
@@ -99,6 +110,9 @@ struct TraceOptions {
   bool quarterRestriction = true;
   Vec2 centroidShift{0, 0};  // pivot error to be robust against
   int restFrames = 3;
+  // Where the finger comes from, already down, before it reaches the stroke (LeadIn): the
+  // first end checkpoint it touches on the way decides the direction.
+  std::vector<Vec2> leadIn;
 };
 struct TraceResult {
   bool completed = false;

@@ -116,6 +116,42 @@ void CheckTraces(const StrokeGeometry& s, const ValidationOptions& o, const Glyp
   }
 }
 
+// A child who keeps the finger down from one stroke into the next (a flow or a retrace):
+// the finger goes on from each stroke's end to the next one's start without lifting, and
+// every stroke must be picked up at its start and complete, in order.
+void CheckFlowingFinger(const GlyphGeometry& g, const ValidationOptions& o, Checker& c) {
+  const float w = o.flowWobble;
+  const Vec2 offsets[] = {{0, 0}, {w, 0}, {-w, 0}, {0, w}, {0, -w}};
+  for (float step : {o.slowStep, o.mediumStep})
+  for (Vec2 off : offsets) {
+    for (size_t k = 0; k < g.strokes.size(); ++k) {
+      const StrokeGeometry& s = g.strokes[k];
+      TraceOptions t;
+      t.step = step;
+      t.checkpointRadius = g.checkpointRadius;
+      if (k > 0) t.leadIn = LeadIn(g.strokes[k - 1], s);
+      for (Vec2& p : t.leadIn) p += off;
+      // A finger that goes on into the next stroke does not rest at this one's end.
+      const bool goesOn = k + 1 < g.strokes.size() && g.strokes[k + 1].join != Join::Lift;
+      t.restFrames = goesOn ? 0 : 3;
+      const TraceResult r = SimulateTrace(s, false, t, s.completeOffset);
+      const std::string how = t.leadIn.empty() ? std::string()
+                                               : " coming on from stroke " + std::to_string(s.number - 1) +
+                                                     " without lifting, off the way by " + Fmt(off) + ",";
+      if (r.reverse) {
+        c.Add(s.number, "a finger" + how + " (step " + Fmt(step) + ") meets its end before its start");
+        return;
+      }
+      if (!r.completed) {
+        c.Add(s.number, "a finger" + how + " (step " + Fmt(step) + ") does not complete it: " +
+                            std::to_string(r.tracedPoints) + "/" + std::to_string(r.pointCount) + " checkpoints, fill " +
+                            Fmt(r.fillAtEnd) + " < " + Fmt(s.completeOffset));
+        return;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::string ToString(const Finding& f) {
@@ -288,6 +324,7 @@ std::vector<Finding> ValidateGlyph(const GlyphData& d, const GlyphGeometry& g, c
           }
     }
   }
+  CheckFlowingFinger(g, o, c);
   CheckProportions(d, g, c);
   return out;
 }

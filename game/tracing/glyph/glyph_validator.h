@@ -20,6 +20,9 @@ struct ValidationOptions {
   float pivotError = 0.006f;  // the traces must also complete with the pivot this far off
   float minEndGap = 0.15f;    // a stroke's two ends, both touchable at first, this far apart
   float guideTolerance = 0.03f;
+  // A finger going on from one stroke into the next without lifting may be this far off
+  // the printed way (most of half the stroke width), to either side.
+  float flowWobble = 0.06f;
 };
 
 struct Finding {

@@ -91,13 +91,20 @@ TEST_F(Scene, LowercaseBStemThenBowl) {
   EXPECT_FALSE(stroke(1)->completed);
   EXPECT_FLOAT_EQ(fill(1), 0.0f);
 
-  Trace(0);
+  // Down the stem and, without lifting, back up it to the bowl and round the bowl.
+  Trace(0, false, /*lift=*/false);
   ASSERT_TRUE(stroke(0)->completed);
   Frames(3);
   EXPECT_TRUE(NumbersLit(1));
-  // The bowl from its numbered start, round clockwise: the fill follows the finger.
+  const std::vector<Vec2> stem = Checkpoints(0);
   std::vector<Vec2> bowl = Route(Checkpoints(1), 0.1f);
-  Down(bowl.front());
+  std::vector<Vec2> back{stem.back()};
+  for (auto p = stem.rbegin(); p != stem.rend() && p->y < bowl.front().y; ++p) back.push_back(*p);
+  back.push_back(bowl.front());
+  const std::vector<Vec2> up = Route(back, 0.1f);
+  for (size_t k = 1; k < up.size(); ++k) Move(up[k]);
+  EXPECT_FALSE(stroke(1)->isReverse) << "going back up the stem meets the bowl's start, not its end";
+  // The bowl from its numbered start, round clockwise: the fill follows the finger.
   float last = 0;
   bool grew = true;
   for (size_t k = 1; k < bowl.size(); ++k) {

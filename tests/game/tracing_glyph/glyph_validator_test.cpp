@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/log.h"
 
 using namespace scrivlet::glyph;
@@ -89,4 +91,29 @@ TEST(GlyphValidator, StrokeNames) {
   EXPECT_FALSE(ParseStrokeName("Path-3", from, to));
   EXPECT_FALSE(ParseStrokeName("Path-a-4", from, to));
   EXPECT_FALSE(ParseStrokeName("Path-3-4x", from, to));
+}
+
+TEST(GlyphValidator, AFingerKeptDownMeetsEachStrokeAtItsStart) {
+  const auto sets = LoadGlyphSets(std::string(SCRIVLET_SOURCE_DIR) + "/assets/glyphs");
+  ASSERT_EQ(sets.size(), 4u);
+  const GlyphData* b = nullptr;
+  for (const GlyphData& g : sets[1].glyphs) if (g.name == "b") b = &g;
+  ASSERT_NE(b, nullptr);
+  // The way back up b's stem: from the stem's foot to the bowl's first checkpoint.
+  const GlyphGeometry geometry = BuildGlyph(*b);
+  const std::vector<Vec2> way = LeadIn(geometry.strokes[0], geometry.strokes[1]);
+  ASSERT_FALSE(way.empty());
+  EXPECT_LT(glm::distance(way.front(), geometry.strokes[0].endMarker), 1e-4f);
+  EXPECT_LT(glm::distance(way.back(), geometry.strokes[1].startMarker), 1e-4f);
+  EXPECT_TRUE(LeadIn(geometry.strokes[0], BuildGlyph(sets[1].glyphs[0]).strokes[0]).empty()) << "a lifted pen has no way in";
+
+  // Without the clearance the bowls of b and p end so near their stems that a finger
+  // going back up the stem touches the bowl's end first and takes it backwards.
+  BuildOptions unguarded;
+  unguarded.flowClearance = 0;
+  std::set<std::string> caught;
+  for (const Finding& f : ValidateSets(sets, unguarded))
+    if (ToString(f).find("meets its end before its start") != std::string::npos) caught.insert(f.glyph);
+  EXPECT_TRUE(caught.count("Lowercase/b"));
+  EXPECT_TRUE(caught.count("Lowercase/p"));
 }
