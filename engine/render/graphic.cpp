@@ -77,6 +77,16 @@ void Image::Draw(DrawContext& ctx) {
   TextureHandle texture = s ? s->texture : TextureHandle{};
   UvRect uv = s ? s->uv() : UvRect{};
   Mesh& mesh = ctx.BeginMesh();
+  if (coverRect && !preserveAspect && type == ImageType::Simple && s && s->rect.w > 0 && s->rect.h > 0) {
+    float spriteAspect = static_cast<float>(s->rect.w) / static_cast<float>(s->rect.h);
+    float rectAspect = quad.width / quad.height;
+    Vec2 pivot = rectTransform()->pivot();
+    Vec2 from{0, 0}, size{1, 1};
+    if (spriteAspect > rectAspect) size.x = rectAspect / spriteAspect;
+    else size.y = spriteAspect / rectAspect;
+    from = (Vec2(1, 1) - size) * pivot;
+    uv = UvRect{uv.At(from.x, from.y), uv.At(from.x + size.x, from.y + size.y)};
+  }
   switch (type) {
     case ImageType::Simple: AppendQuad(mesh, quad, uv, color); break;
     case ImageType::Sliced:

@@ -54,6 +54,9 @@ class Image : public Graphic {
   Asset<Sprite> sprite;
   ImageType type = ImageType::Simple;
   bool preserveAspect = false;  // simple and filled: fit the sprite's aspect inside the rect
+  // Simple images: fill the whole rect keeping the sprite's aspect, cutting off what
+  // overflows (around the pivot) — for backgrounds on screens of any shape.
+  bool coverRect = false;
   FillMethod fillMethod = FillMethod::Radial360;
   int fillOrigin = 0;
   bool fillClockwise = true;
@@ -66,6 +69,7 @@ class Image : public Graphic {
     v("sprite", sprite);
     v("imageType", type);  // "type" names the component in authored data
     v("preserveAspect", preserveAspect);
+    v("coverRect", coverRect);
     v("fillMethod", fillMethod);
     v("fillOrigin", fillOrigin);
     v("fillClockwise", fillClockwise);
