@@ -60,14 +60,10 @@ void Scrollbar::DragTo(const Vec2& world) {
 void Scrollbar::OnPointerDown(PointerEventData& e) {
   Selectable::OnPointerDown(e);
   if (!IsInteractable()) return;
-  offset_ = {0, 0};
-  RectTransform* h = handleRect.Get();
-  RectTransform* track = Track();
-  if (h && track && RectContainsWorldPoint(h, e.worldPosition)) {
-    Rect hr = h->rect();
-    Vec3 c = h->TransformPoint({hr.center().x, hr.center().y, 0});
-    offset_ = WorldToLocal(track, e.worldPosition) - WorldToLocal(track, {c.x, c.y});
+  if (auto grab = HandleGrabOffset(Track(), handleRect.Get(), e.worldPosition)) {
+    offset_ = *grab;
   } else {
+    offset_ = {0, 0};
     DragTo(e.worldPosition);
   }
 }

@@ -46,8 +46,8 @@ class Scrollbar : public Selectable, public IDragHandler, public IInitializePote
   float Stepped(float v) const;
   RectTransform* Track() const;
   void DragTo(const Vec2& world);
-  int axis() const { return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1; }
-  bool reversed() const { return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom; }
+  int axis() const { return SliderAxis(direction); }
+  bool reversed() const { return SliderReversed(direction); }
 
   float value_ = 0.0f;
   float size_ = 0.2f;

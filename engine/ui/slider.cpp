@@ -52,6 +52,13 @@ RectTransform* Slider::Track() const {
   return gameObject()->rectTransform();
 }
 
+std::optional<Vec2> HandleGrabOffset(const RectTransform* track, const RectTransform* handle, const Vec2& world) {
+  if (!track || !handle || !RectContainsWorldPoint(handle, world)) return std::nullopt;
+  Rect hr = handle->rect();
+  Vec3 c = handle->TransformPoint({hr.center().x, hr.center().y, 0});
+  return WorldToLocal(track, world) - WorldToLocal(track, {c.x, c.y});
+}
+
 void Slider::DragTo(const Vec2& world) {
   RectTransform* track = Track();
   if (!track) return;
@@ -67,14 +74,10 @@ void Slider::DragTo(const Vec2& world) {
 void Slider::OnPointerDown(PointerEventData& e) {
   Selectable::OnPointerDown(e);
   if (!IsInteractable()) return;
-  offset_ = {0, 0};
-  RectTransform* h = handleRect.Get();
-  RectTransform* track = Track();
-  if (h && track && RectContainsWorldPoint(h, e.worldPosition)) {
-    Rect hr = h->rect();
-    Vec3 c = h->TransformPoint({hr.center().x, hr.center().y, 0});
-    offset_ = WorldToLocal(track, e.worldPosition) - WorldToLocal(track, {c.x, c.y});
+  if (auto grab = HandleGrabOffset(Track(), handleRect.Get(), e.worldPosition)) {
+    offset_ = *grab;
   } else {
+    offset_ = {0, 0};
     DragTo(e.worldPosition);
   }
 }

@@ -4,6 +4,8 @@
 // handle's anchors sit at the value, both in their parents (the fill area and the handle
 // area, which define the track). Pressing the handle drags it from where it was taken;
 // pressing the track jumps there.
+#include <optional>
+
 #include "engine/scene/event.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/selectable.h"
@@ -11,6 +13,18 @@
 namespace engine {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
+// Shared by sliders and scroll bars: the axis a direction runs along (0 = x, 1 = y), and
+// whether values grow against it.
+inline int SliderAxis(SliderDirection d) {
+  return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft ? 0 : 1;
+}
+inline bool SliderReversed(SliderDirection d) {
+  return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
+}
+// Where a press lands relative to the handle's centre, in the track's space, so a handle
+// taken off-centre doesn't jump; none when the press misses the handle.
+std::optional<Vec2> HandleGrabOffset(const RectTransform* track, const RectTransform* handle, const Vec2& world);
 SCRIVLET_ENUM(SliderDirection, {"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2},
               {"TopToBottom", 3})
 
@@ -56,8 +70,8 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   float Clamped(float v) const;
   RectTransform* Track() const;
   void DragTo(const Vec2& world);
-  int axis() const { return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1; }
-  bool reversed() const { return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom; }
+  int axis() const { return SliderAxis(direction); }
+  bool reversed() const { return SliderReversed(direction); }
 
   float value_ = 0.0f;
   Vec2 offset_{0, 0};
