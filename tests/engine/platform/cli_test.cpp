@@ -1,6 +1,8 @@
 // The scrivlet binary as a headless runner: frames, input file, data dir, dumped prefs.
 #include <gtest/gtest.h>
 
+#include "tests/support/run_scrivlet.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,16 +11,7 @@
 
 namespace {
 
-std::string RunScrivlet(const std::string& args, int* code) {
-  std::string cmd = std::string(SCRIVLET_BINARY) + " " + args + " 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[512];
-  while (p && fgets(buf, sizeof buf, p)) out += buf;
-  int status = p ? pclose(p) : -1;
-  *code = WEXITSTATUS(status);
-  return out;
-}
+using testsupport::RunScrivlet;
 
 TEST(Cli, HeadlessRunWritesScreenshotsAndRejectsBadOptions) {
   auto dir = std::filesystem::temp_directory_path() / ("scrivlet-cli-" + std::to_string(::getpid()));

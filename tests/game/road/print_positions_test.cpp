@@ -3,6 +3,8 @@
 // --print-scenes, to know which screen is up.
 #include <gtest/gtest.h>
 
+#include "tests/support/run_scrivlet.h"
+
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -12,16 +14,7 @@
 
 namespace {
 
-std::string RunScrivlet(const std::string& args, int* code) {
-  std::string cmd = std::string(SCRIVLET_BINARY) + " " + args + " 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[512];
-  while (p && fgets(buf, sizeof buf, p)) out += buf;
-  int status = p ? pclose(p) : -1;
-  *code = WEXITSTATUS(status);
-  return out;
-}
+using testsupport::RunScrivlet;
 
 struct Position {
   std::string path;

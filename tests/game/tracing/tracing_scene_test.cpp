@@ -13,6 +13,7 @@
 #include "game/tracing/line.h"
 #include "game/tracing/pencil.h"
 #include "tests/game/tracing/tracing_scene_support.h"
+#include "tests/support/run_scrivlet.h"
 
 namespace tracingtest {
 namespace {
@@ -296,19 +297,12 @@ TEST_F(Scene, TheResultIsThereAfterARestart) {
 // The real binary as a child process: a scripted finger traces an A in FILL mode, the
 // process ends, and a second one finds the result in the store.
 std::map<std::string, std::string> RunBinary(const std::string& args, int& code) {
-  std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + SCRIVLET_BINARY +
-                    " --headless --size 1280x720 --dump-prefs " + args + " 2>/dev/null";
   std::map<std::string, std::string> prefs;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return prefs;
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p)) {
-    std::string line(buf);
-    if (!line.empty() && line.back() == '\n') line.pop_back();
+  std::istringstream out(testsupport::RunScrivlet("--headless --size 1280x720 --dump-prefs " + args, &code));
+  for (std::string line; std::getline(out, line);) {
     size_t eq = line.find('=');
     if (eq != std::string::npos) prefs[line.substr(0, eq)] = line.substr(eq + 1);
   }
-  code = ::pclose(p);
   return prefs;
 }
 
