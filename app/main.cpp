@@ -26,12 +26,7 @@ void PrintPositions(const std::string& prefix) {
     if (o->name.rfind(prefix, 0) != 0) return true;
     std::string path = o->name;
     for (engine::SceneObject* p = o->parent(); p; p = p->parent()) path = p->name + "/" + path;
-    engine::Vec3 w = o->transform()->position();
-    if (engine::RectTransform* r = o->rectTransform()) {
-      auto c = r->GetWorldCorners();
-      w = (c[0] + c[2]) * 0.5f;
-    }
-    engine::Vec3 s = cam->WorldToScreenPoint(w);
+    engine::Vec3 s = cam->ScreenCentreOf(o);
     std::printf("%s %d %d\n", path.c_str(),
                 static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(engine::Screen::height - s.y)));
     return true;

@@ -72,12 +72,7 @@ bool InputScript::Resolve(const json& p, Vec2& out) {
   if (p.contains("object") && p["object"].is_string()) {
     SceneObject* o = SceneManager::Find(p["object"].get<std::string>());
     if (!o || !cam) return false;
-    Vec3 centre = o->transform()->position();
-    if (RectTransform* r = o->rectTransform()) {
-      auto c = r->GetWorldCorners();
-      centre = (c[0] + c[2]) * 0.5f;
-    }
-    Vec3 s = cam->WorldToScreenPoint(centre);
+    Vec3 s = cam->ScreenCentreOf(o);
     out = {s.x, s.y};
     return true;
   }

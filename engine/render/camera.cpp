@@ -49,6 +49,15 @@ Vec3 Camera::ScreenToWorldPoint(const Vec3& s) const {
   return {v.x + s.x * upp, v.y + s.y * upp, transform()->position().z + s.z};
 }
 
+Vec3 Camera::ScreenCentreOf(const SceneObject* o) const {
+  Vec3 w = o->transform()->position();
+  if (const RectTransform* r = o->rectTransform()) {
+    auto c = r->GetWorldCorners();
+    w = (c[0] + c[2]) * 0.5f;
+  }
+  return WorldToScreenPoint(w);
+}
+
 Vec3 Camera::WorldToScreenPoint(const Vec3& w) const {
   Rect v = ViewRect();
   float upp = unitsPerPixel();

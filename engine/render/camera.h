@@ -34,6 +34,8 @@ class Camera : public Component {
 
   Vec3 ScreenToWorldPoint(const Vec3& screen) const;
   Vec3 WorldToScreenPoint(const Vec3& world) const;
+  // Where an object is on screen: the centre of its rect for UI objects, else its position.
+  Vec3 ScreenCentreOf(const SceneObject* o) const;
   // The view rectangle in world space.
   Rect ViewRect() const;
 };

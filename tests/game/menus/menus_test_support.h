@@ -72,14 +72,7 @@ class EngineTest : public ::testing::Test {
     return done();
   }
 
-  static Vec2 ScreenOf(const SceneObject* o) {
-    Vec3 w = o->transform()->position();
-    if (const RectTransform* r = o->rectTransform()) {
-      Rect local = r->rect();
-      w = r->TransformPoint({local.center().x, local.center().y, 0});
-    }
-    return Vec2(Camera::main()->WorldToScreenPoint(w));
-  }
+  static Vec2 ScreenOf(const SceneObject* o) { return Vec2(Camera::main()->ScreenCentreOf(o)); }
   static void Tap(Vec2 screen) {
     Input::Feed::TouchDown(kFinger, screen);
     Frames(1);

@@ -59,14 +59,7 @@ class EngineTest : public ::testing::Test {
   // Runs frames for about `seconds` of real time.
   static void Run(float seconds) { Frames(static_cast<int>(seconds / kStep + 0.5f)); }
 
-  static Vec2 ScreenOf(const SceneObject* o) {
-    Vec3 w = o->transform()->position();
-    if (const RectTransform* r = o->rectTransform()) {
-      Rect local = r->rect();
-      w = r->TransformPoint({local.center().x, local.center().y, 0});
-    }
-    return Vec2(Camera::main()->WorldToScreenPoint(w));
-  }
+  static Vec2 ScreenOf(const SceneObject* o) { return Vec2(Camera::main()->ScreenCentreOf(o)); }
   static void Down(Vec2 screen) {
     Input::Feed::TouchDown(kFinger, screen);
     Frames(1);

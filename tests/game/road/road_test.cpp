@@ -127,14 +127,7 @@ class Road : public ::testing::Test {
     SceneObject* root = SceneManager::Find(path.substr(0, slash));
     return root && slash != std::string::npos ? root->Find(path.substr(slash + 1)) : root;
   }
-  static Vec2 ScreenOf(const SceneObject* o) {
-    Vec3 w = o->transform()->position();
-    if (const RectTransform* r = o->rectTransform()) {
-      Rect local = r->rect();
-      w = r->TransformPoint({local.center().x, local.center().y, 0});
-    }
-    return Vec2(Camera::main()->WorldToScreenPoint(w));
-  }
+  static Vec2 ScreenOf(const SceneObject* o) { return Vec2(Camera::main()->ScreenCentreOf(o)); }
   // A click on an object: by its name when the name is unique on screen, else at its place.
   static void Click(SceneObject* o) {
     ASSERT_NE(o, nullptr);
