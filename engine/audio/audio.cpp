@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -13,7 +14,11 @@
 namespace engine {
 namespace {
 
-constexpr int kFrequency = 44100;
+// Every sound of the game is made at 22.05 kHz mono (tools/make-voices, make-sfx,
+// make-music): a mixer in that format decodes them as they are, at a quarter of the
+// memory of 44.1 kHz stereo, and SDL converts the mix for the hardware on the way out.
+constexpr int kFrequency = 22050;
+constexpr int kOutputChannels = 1;
 constexpr int kChannels = 32;
 constexpr int kMaxChannels = 256;
 
@@ -25,6 +30,10 @@ struct State {
   std::vector<uint64_t> tickets;
   uint64_t nextTicket = 1;
   float master = 1;
+  // The stream: the ticket of the sound last started on it and the volume it was asked
+  // for (the master volume is applied on top: the mixer's own master skips the stream).
+  uint64_t streamTicket = 0;
+  float streamVolume = 1;
 };
 State& S() {
   static State s;
@@ -36,7 +45,7 @@ bool OpenDevice(std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, 512) != 0) {
     error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -60,10 +69,32 @@ int FreeChannel() {
   }
 }
 
-// Starts `clip` on a free channel at `volume`; fills channel and ticket, or returns false.
+void ApplyStreamVolume() {
+  const State& s = S();
+  Mix_VolumeMusic(ToMixVolume(s.streamVolume * s.master));
+}
+
+bool StartStream(AudioClip& clip, bool looping, float volume, int& channel, uint64_t& ticket) {
+  State& s = S();
+  s.streamVolume = std::clamp(volume, 0.0f, 1.0f);
+  ApplyStreamVolume();
+  if (Mix_PlayMusic(clip.music(), looping ? -1 : 1) < 0) {
+    Log::Warning("audio: " + clip.path() + " can't be played: " + Mix_GetError());
+    return false;
+  }
+  s.streamTicket = s.nextTicket++;
+  channel = Audio::kStreamChannel;
+  ticket = s.streamTicket;
+  return true;
+}
+
+// Starts `clip` on a free channel (or the stream) at `volume`; fills channel and ticket,
+// or returns false.
 bool StartVoice(AudioClip& clip, bool looping, float volume, int& channel, uint64_t& ticket) {
   State& s = S();
-  if (!s.open || !clip.chunk()) return false;
+  if (!s.open) return false;
+  if (clip.streamed()) return StartStream(clip, looping, volume, channel, ticket);
+  if (!clip.chunk()) return false;
   int ch = FreeChannel();
   if (ch < 0) {
     Log::Warning("audio: every channel is busy; " + clip.path() + " is not played");
@@ -83,8 +114,40 @@ bool StartVoice(AudioClip& clip, bool looping, float volume, int& channel, uint6
 
 bool Current(int channel, uint64_t ticket) {
   const State& s = S();
+  if (channel == Audio::kStreamChannel) return s.open && s.streamTicket == ticket;
   return s.open && channel >= 0 && channel < static_cast<int>(s.tickets.size()) &&
          s.tickets[static_cast<size_t>(channel)] == ticket;
+}
+
+// The few mixer calls a voice needs, for a numbered channel or the stream.
+bool ChannelSounding(int channel) { return channel == Audio::kStreamChannel ? Mix_PlayingMusic() : Mix_Playing(channel); }
+void HaltChannel(int channel) {
+  if (channel == Audio::kStreamChannel) Mix_HaltMusic();
+  else Mix_HaltChannel(channel);
+}
+void PauseChannel(int channel) {
+  if (channel == Audio::kStreamChannel) Mix_PauseMusic();
+  else Mix_Pause(channel);
+}
+void ResumeChannel(int channel) {
+  if (channel == Audio::kStreamChannel) Mix_ResumeMusic();
+  else Mix_Resume(channel);
+}
+void SetChannelVolume(int channel, float volume) {
+  if (channel == Audio::kStreamChannel) {
+    S().streamVolume = std::clamp(volume, 0.0f, 1.0f);
+    ApplyStreamVolume();
+  } else {
+    Mix_Volume(channel, ToMixVolume(volume));
+  }
+}
+
+Mix_MusicType TypeOf(const std::string& file) {
+  std::string ext = std::filesystem::path(file).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (ext == ".ogg") return MUS_OGG;
+  if (ext == ".wav") return MUS_WAV;
+  return MUS_NONE;  // let the mixer tell from the contents
 }
 
 }  // namespace
@@ -123,12 +186,14 @@ void Audio::Shutdown() {
   State& s = S();
   if (!s.open) return;
   Mix_HaltChannel(-1);
+  Mix_HaltMusic();
   Mix_CloseAudio();
   while (Mix_Init(0)) Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   if (s.forcedDummy) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   s.forcedDummy = false;
   s.tickets.clear();
+  s.streamTicket = 0;
   s.open = false;
 }
 
@@ -149,57 +214,80 @@ std::string Audio::driver() {
 void Audio::SetMasterVolume(float volume) {
   State& s = S();
   s.master = std::clamp(volume, 0.0f, 1.0f);
-  if (s.open) Mix_MasterVolume(ToMixVolume(s.master));
+  if (s.open) {
+    Mix_MasterVolume(ToMixVolume(s.master));
+    ApplyStreamVolume();
+  }
 }
 float Audio::masterVolume() { return S().master; }
 
-int Audio::playingChannels() { return S().open ? Mix_Playing(-1) : 0; }
+int Audio::playingChannels() { return S().open ? Mix_Playing(-1) + (Mix_PlayingMusic() ? 1 : 0) : 0; }
 
 bool Audio::channelPlaying(int channel) {
-  return S().open && channel >= 0 && channel < static_cast<int>(S().tickets.size()) && Mix_Playing(channel);
+  if (!S().open) return false;
+  if (channel == kStreamChannel) return Mix_PlayingMusic();
+  return channel >= 0 && channel < static_cast<int>(S().tickets.size()) && Mix_Playing(channel);
 }
 
 float Audio::channelVolume(int channel) {
-  if (!S().open || channel < 0 || channel >= static_cast<int>(S().tickets.size())) return 0;
+  if (!S().open) return 0;
+  if (channel == kStreamChannel) return S().streamVolume;
+  if (channel < 0 || channel >= static_cast<int>(S().tickets.size())) return 0;
   return static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
 }
 
 // ---------------------------------------------------------------- AudioClip
 
 AudioClip::~AudioClip() {
-  // Mix_FreeChunk halts the channels still playing it; after the mixer is closed it only
-  // frees memory.
+  // Freeing halts whatever still plays it; after the mixer is closed it only frees memory.
   if (chunk_) Mix_FreeChunk(chunk_);
+  if (music_) Mix_FreeMusic(music_);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   if (!Audio::Init()) {
-    Log::Error("audio clip " + path + ": no audio device to decode it for");
+    Log::Error("audio clip " + path + ": no audio device to play it on");
     return nullptr;
   }
   std::string file = Paths::Asset(path);
+  std::error_code ec;
+  auto bytes = std::filesystem::file_size(file, ec);
+  if (ec) {
+    Log::Error("audio clip " + path + " can't be opened: " + ec.message());
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
   if (!rw) {
     Log::Error("audio clip " + path + " can't be opened: " + SDL_GetError());
     return nullptr;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
-  if (!chunk) {
+  // The stream reader checks the header and knows the length without decoding anything.
+  Mix_Music* music = Mix_LoadMUSType_RW(rw, TypeOf(file), 1);
+  if (!music) {
     Log::Error("audio clip " + path + " can't be decoded: " + Mix_GetError());
     return nullptr;
   }
-  int frequency = 0, channels = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
-  int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
   auto clip = std::shared_ptr<AudioClip>(new AudioClip());
   clip->path_ = path;
-  clip->chunk_ = chunk;
-  clip->length_ = frameBytes > 0 && frequency > 0
-                      ? static_cast<float>(chunk->alen) / static_cast<float>(frameBytes) / frequency
-                      : 0.0f;
-  if (chunk->alen == 0) Log::Warning("audio clip " + path + " holds no sound");
+  clip->file_ = file;
+  double seconds = Mix_MusicDuration(music);
+  clip->length_ = seconds > 0 ? static_cast<float>(seconds) : 0.0f;
+  if (static_cast<long>(bytes) >= kStreamBytes) clip->music_ = music;
+  else Mix_FreeMusic(music);
+  if (clip->length_ <= 0) Log::Warning("audio clip " + path + " holds no sound");
   return clip;
+}
+
+Mix_Chunk* AudioClip::chunk() const {
+  if (chunk_ || decodeFailed_ || music_ || !Audio::isOpen()) return chunk_;
+  chunk_ = Mix_LoadWAV(file_.c_str());
+  if (!chunk_) {
+    decodeFailed_ = true;
+    Log::Error("audio clip " + path_ + " can't be decoded: " + Mix_GetError());
+  } else if (chunk_->alen == 0) {
+    Log::Warning("audio clip " + path_ + " holds no sound");
+  }
+  return chunk_;
 }
 
 // ---------------------------------------------------------------- AudioSource
@@ -207,7 +295,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
 AudioSource::~AudioSource() { Stop(); }
 
 bool AudioSource::Sounding(const Voice& v) const {
-  return Current(v.channel, v.ticket) && Mix_Playing(v.channel);
+  return Current(v.channel, v.ticket) && ChannelSounding(v.channel);
 }
 
 void AudioSource::Prune() const {
@@ -219,13 +307,13 @@ float AudioSource::Effective(float scale) const { return mute ? 0.0f : std::clam
 void AudioSource::ApplyVolume() {
   appliedVolume_ = volume;
   appliedMute_ = mute;
-  if (Sounding(main_)) Mix_Volume(main_.channel, ToMixVolume(Effective(main_.scale)));
+  if (Sounding(main_)) SetChannelVolume(main_.channel, Effective(main_.scale));
   Prune();
-  for (const Voice& v : oneShots_) Mix_Volume(v.channel, ToMixVolume(Effective(v.scale)));
+  for (const Voice& v : oneShots_) SetChannelVolume(v.channel, Effective(v.scale));
 }
 
 void AudioSource::Play() {
-  if (Sounding(main_)) Mix_HaltChannel(main_.channel);
+  if (Sounding(main_)) HaltChannel(main_.channel);
   main_ = {};
   paused_ = false;
   if (!clip) return;
@@ -237,10 +325,10 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-  if (Sounding(main_)) Mix_HaltChannel(main_.channel);
+  if (Sounding(main_)) HaltChannel(main_.channel);
   main_ = {};
   for (const Voice& v : oneShots_)
-    if (Sounding(v)) Mix_HaltChannel(v.channel);
+    if (Sounding(v)) HaltChannel(v.channel);
   oneShots_.clear();
   paused_ = false;
 }
@@ -248,17 +336,17 @@ void AudioSource::Stop() {
 void AudioSource::Pause() {
   if (paused_) return;
   paused_ = true;
-  if (Sounding(main_)) Mix_Pause(main_.channel);
+  if (Sounding(main_)) PauseChannel(main_.channel);
   Prune();
-  for (const Voice& v : oneShots_) Mix_Pause(v.channel);
+  for (const Voice& v : oneShots_) PauseChannel(v.channel);
 }
 
 void AudioSource::UnPause() {
   if (!paused_) return;
   paused_ = false;
-  if (Sounding(main_)) Mix_Resume(main_.channel);
+  if (Sounding(main_)) ResumeChannel(main_.channel);
   Prune();
-  for (const Voice& v : oneShots_) Mix_Resume(v.channel);
+  for (const Voice& v : oneShots_) ResumeChannel(v.channel);
 }
 
 bool AudioSource::isPlaying() const { return !paused_ && Sounding(main_); }
@@ -274,7 +362,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
   v.clip = oneShot;
   v.scale = std::max(volumeScale, 0.0f);
   if (StartVoice(*v.clip, false, Effective(v.scale), v.channel, v.ticket)) {
-    if (paused_) Mix_Pause(v.channel);
+    if (paused_) PauseChannel(v.channel);
     oneShots_.push_back(std::move(v));
   }
 }

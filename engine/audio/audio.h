@@ -6,6 +6,12 @@
 // tracked on the main thread only; a source remembers each channel it started together
 // with a ticket, and a channel that has since been reused for another sound no longer
 // matches the ticket, so no callback from the audio thread is needed.
+//
+// Clips cost nothing until they sound: loading one reads only its header (to refuse a
+// broken file at once and to know its length), short clips are decoded into the mixer's
+// format the first time they play, and long ones (music) are streamed from their file,
+// never decoded whole. The mixer runs at the rate and channel count our sounds are made
+// at, so decoding does not resample or duplicate them.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,12 +21,18 @@
 #include "engine/scene/component.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
 class Audio {
  public:
-  // Opens the mixer (44.1 kHz stereo). When no sound device opens (a headless machine, a
+  // The channel number a streamed clip sounds on: there is one stream, beside the
+  // numbered channels of decoded clips.
+  static constexpr int kStreamChannel = 1000;
+
+  // Opens the mixer (22.05 kHz mono, the format of our sounds; the system converts it for
+  // the hardware). When no sound device opens (a headless machine, a
   // phone with its audio taken), a silent device is opened instead and the game goes on
   // without sound. Returns false only when not even that one opens; every sound call is
   // then a no-op. Calling it again while open does nothing.
@@ -37,35 +49,49 @@ class Audio {
   static float masterVolume();
 
   // What the mixer is doing, for diagnostics and tests: the number of channels sounding
-  // (paused ones included), whether one channel is, and a channel's own volume (0..1; 0
-  // for a bad channel).
+  // (paused ones included; the stream counts as one), whether one channel is, and a
+  // channel's own volume (0..1; 0 for a bad channel). kStreamChannel names the stream.
   static int playingChannels();
   static bool channelPlaying(int channel);
   static float channelVolume(int channel);
 };
 
-// A decoded sound (WAV or OGG), ready to play on any number of channels at once.
+// A sound file (WAV or OGG). A short one plays on any number of channels at once; a long
+// one is streamed, and only one streamed clip sounds at a time (starting another one
+// takes the stream over).
 class AudioClip {
  public:
   ~AudioClip();
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
 
-  // Loads `path` (under assets/, or absolute). Opens the mixer first if it isn't open
-  // yet: clips are decoded into its format. Null, after logging why, for a missing or
-  // unreadable file.
+  // Opens `path` (under assets/, or absolute) and reads its header. Opens the mixer first
+  // if it isn't open yet. Null, after logging why, for a missing file or one that is not
+  // a sound we can play.
   static std::shared_ptr<AudioClip> Load(const std::string& path);
+  // Files at least this large are streamed (a minute of our music is about 180 KiB;
+  // the longest voice line about 30 KiB).
+  static constexpr long kStreamBytes = 128 * 1024;
 
   const std::string& path() const { return path_; }
   // Seconds.
   float length() const { return length_; }
-  Mix_Chunk* chunk() const { return chunk_; }
+  bool streamed() const { return music_ != nullptr; }
+  // The decoded samples of a short clip, decoded on first use (null for a streamed clip,
+  // or when decoding fails, which is logged once).
+  Mix_Chunk* chunk() const;
+  Mix_Music* music() const { return music_; }
+  // Whether the samples are in memory yet (for tests and diagnostics).
+  bool decoded() const { return chunk_ != nullptr; }
 
  private:
   AudioClip() = default;
   std::string path_;
+  std::string file_;
   float length_ = 0;
-  Mix_Chunk* chunk_ = nullptr;
+  mutable Mix_Chunk* chunk_ = nullptr;
+  mutable bool decodeFailed_ = false;
+  Mix_Music* music_ = nullptr;
 };
 
 // A player on a scene object. Stops when disabled or destroyed, so the sources of a scene

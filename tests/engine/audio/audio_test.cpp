@@ -343,3 +343,39 @@ TEST_F(AudioTest, ClipsOutliveTheMixerSafely) {
   late->Play();
   EXPECT_FALSE(late->isPlaying());
 }
+
+TEST_F(AudioTest, ShortClipsDecodeWhenFirstPlayedAndMusicStreams) {
+  // Loading reads the header only: nothing is decoded before a clip first sounds.
+  auto click = AudioClip::Load("audio/sfx/click.ogg");
+  ASSERT_TRUE(click);
+  EXPECT_FALSE(click->streamed());
+  EXPECT_FALSE(click->decoded());
+  EXPECT_GT(click->length(), 0.01f);
+  AudioSource* effects = Source("");
+  effects->PlayOneShot(click);
+  EXPECT_TRUE(click->decoded());
+  EXPECT_EQ(effects->playingOneShots(), 1);
+
+  // The music is never decoded whole: it plays from its file, beside the effects.
+  AudioSource* music = Source("audio/music/calm-loop.ogg", true);
+  music->Play();
+  EXPECT_TRUE(music->clip->streamed());
+  EXPECT_FALSE(music->clip->decoded());
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_EQ(music->channel(), Audio::kStreamChannel);
+  EXPECT_EQ(Audio::playingChannels(), 2);
+
+  // The master volume scales the stream as it scales the channels.
+  music->SetVolume(0.5f);
+  Audio::SetMasterVolume(0.5f);
+  EXPECT_NEAR(Audio::channelVolume(Audio::kStreamChannel), 0.5f, kVolumeStep);
+  Audio::SetMasterVolume(1.0f);
+
+  // One stream: a second streamed source takes it over, and the first one knows.
+  AudioSource* other = Source("audio/music/calm-loop.ogg");
+  other->Play();
+  EXPECT_TRUE(other->isPlaying());
+  EXPECT_FALSE(music->isPlaying());
+  music->Stop();  // stopping a source that lost the stream leaves the new owner alone
+  EXPECT_TRUE(other->isPlaying());
+}
