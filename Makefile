@@ -10,7 +10,7 @@ else
   CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 
-.PHONY: run test build deps bench e2e clean
+.PHONY: run test build deps bench perf e2e clean
 
 deps:
 	@scripts/install-deps
@@ -29,6 +29,10 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/*_bench; do echo "== $$b"; $$b; done
+
+# Windowed start-up, rest and ink measurements under Xvfb beside a bare SDL2 painter.
+perf: build
+	bench/perf/run $(BUILD)
 
 e2e: build
 	tests/e2e/run-all $(BUILD)

@@ -19,7 +19,8 @@ const char* Usage() {
          "  --no-vsync            don't wait for the display\n"
          "  --print-positions PREFIX  at exit, print \"path/of/name x y\" (window pixels from the\n"
          "                        top-left) for each object whose name starts with PREFIX\n"
-         "  --print-scenes        print \"scene NAME\" as each scene is loaded\n";
+         "  --print-scenes        print \"scene NAME\" as each scene is loaded\n"
+         "  --perf-log FILE       write \"present SECONDS input=N\" for each presented frame\n";
 }
 
 namespace {
@@ -83,6 +84,8 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
       if (!value(out.engine.inputScript)) return false;
     } else if (a == "--data-dir") {
       if (!value(out.engine.dataDir)) return false;
+    } else if (a == "--perf-log") {
+      if (!value(out.engine.perfLog)) return false;
     } else if (a == "--print-scenes") {
       out.printScenes = true;
     } else if (a == "--print-positions") {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <thread>
 
@@ -46,6 +47,8 @@ struct State {
   long drawn = 0;
   std::multimap<long, std::string> screenshots;
   bool sdlVideo = false;
+  std::FILE* perfLog = nullptr;
+  int pointerEvents = 0;  // read since the last present, for the perf log
 };
 State& S() {
   static State s;
@@ -105,6 +108,9 @@ void PumpPlatformEvents() {
   if (!s.sdlVideo) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+        e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP)
+      ++s.pointerEvents;
     switch (e.type) {
       case SDL_QUIT: s.quit = true; break;
       case SDL_WINDOWEVENT:
@@ -162,7 +168,13 @@ void DrawFrame() {
     if (s.device->SaveScreenshot(it->second)) Log::Info("screenshot " + it->second);
   }
   s.screenshots.erase(range.first, range.second);
-  if (drew) s.device->Present();
+  if (!drew) return;
+  s.device->Present();
+  if (s.perfLog) {
+    double t = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    std::fprintf(s.perfLog, "present %.6f input=%d\n", t, s.pointerEvents);
+  }
+  s.pointerEvents = 0;
 }
 
 }  // namespace
@@ -214,6 +226,11 @@ bool Engine::Init(const EngineOptions& options) {
   if (!options.inputScript.empty()) s.hasScript = s.script.LoadFile(options.inputScript);
   s.screenshots.clear();
   for (auto& r : options.screenshots) s.screenshots.insert({r.frame, r.file});
+  if (!options.perfLog.empty()) {
+    s.perfLog = std::fopen(options.perfLog.c_str(), "w");
+    if (s.perfLog) std::setvbuf(s.perfLog, nullptr, _IOLBF, 0);  // read live by the measuring script
+    else Log::Warning("perf log " + options.perfLog + " can't be written");
+  }
   s.initialized = true;
   s.redraw = true;
   if (!options.startScene.empty()) SceneManager::LoadScene(options.startScene);
@@ -293,6 +310,8 @@ void Engine::Shutdown() {
   s.window = nullptr;
   if (s.sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   s.sdlVideo = false;
+  if (s.perfLog) std::fclose(s.perfLog);
+  s.perfLog = nullptr;
   s.initialized = false;
 }
 

@@ -34,6 +34,10 @@ struct EngineOptions {
   std::string dataDir;      // preference store directory (default: the user's data dir)
   std::vector<ScreenshotRequest> screenshots;
   bool audio = true;
+  // Measuring aid: a file that gets one "present <seconds> input=<n>" line per presented
+  // frame (seconds of the monotonic clock; n the pointer events read since the last
+  // present), so a script can time the first frame and how fast ink follows the finger.
+  std::string perfLog;
 };
 
 enum class HookPhase { PreUpdate, PostRoutines, Draw, EndOfFrame };
