@@ -7,13 +7,14 @@
 #include "engine/render/renderers.h"
 #include "engine/scene/loader.h"
 #include "engine/scene/scene.h"
+#include "game/core/audio_sources.h"
+#include "game/core/black_area.h"
 #include "game/core/common_util.h"
 #include "game/core/data_manager.h"
+#include "game/core/dialog.h"
 #include "game/core/game_mode_manager.h"
-#include "game/menus/audio_sources.h"
-#include "game/menus/black_area.h"
-#include "game/menus/dialog.h"
-#include "game/menus/ui_events.h"
+#include "game/core/level_navigation.h"
+#include "game/rating/progress.h"
 #include "game/rating/timer.h"
 #include "game/rating/win_dialog.h"
 #include "game/tracing/catalogues.h"
@@ -36,8 +37,8 @@ Routine AutoNext(Ref<GameManager> gm) {
   co_await Wait::Realtime(kAutoNextSeconds);
   if (!gm) co_return;
   // The same road as the next button.
-  if (UIEvents::instance) {
-    UIEvents::instance->NextClickEvent();
+  if (LevelNavigation* buttons = LevelNavigation::current) {
+    buttons->NextClickEvent();
   } else {
     gm->StopAutoNext();
     gm->NextShape();
@@ -58,6 +59,8 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Init() {
+  // Stars falling off the bar stay behind the reset question.
+  if (Progress::instance) Progress::instance->coveringDialog = resetConfirmDialog;
   if (hand) {
     cursorDefaultSize = hand->localScale();
     cursorClickSize = cursorDefaultSize / 1.2f;
@@ -441,7 +444,7 @@ void GameManager::NextShape() {
     ShapesManager::Shape::selectedShapeID = id + 1;
     CreateShape();
   } else if (id == n - 1) {
-    if (UIEvents::instance) UIEvents::instance->LoadAlbumScene();
+    if (LevelNavigation* buttons = LevelNavigation::current) buttons->LoadAlbumScene();
     else if (SceneManager::SceneExists("Album")) SceneManager::LoadScene("Album");
   } else if (AudioSources::instance) {
     AudioSources::instance->PlayLockedSFX();

@@ -11,11 +11,11 @@
 #include "engine/render/graphic.h"
 #include "engine/scene/component.h"
 #include "engine/ui/button.h"
-#include "game/menus/dialog.h"
+#include "game/core/dialog.h"
+#include "game/core/shapes_manager.h"
 #include "game/rating/win_dialog.h"
 #include "game/tracing/compound_shape.h"
 #include "game/tracing/pencil.h"
-#include "game/tracing/shapes_manager.h"
 #include "game/tracing/tracing_path.h"
 
 namespace scrivlet {
