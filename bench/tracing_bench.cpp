@@ -148,7 +148,7 @@ void BM_TracingHandleInput(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-  state.counters["fill"] = gm->fillAmount;
+  state.counters["fill"] = gm->session().fillAmount();
   state.counters["catalogues_ms"] = s.cataloguesMs;
   state.counters["first_letter_ms"] = s.firstLetterMs;
 }

@@ -6,8 +6,11 @@
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
 #include "game/core/game_mode_manager.h"
-#include "game/register.h"
-#include "game/tracing/shapes_manager.h"
+#include "game/core/register_core.h"
+#include "game/core/shapes_manager.h"
+#include "game/menus/register_menus.h"
+#include "game/rating/register_rating.h"
+#include "game/tracing/register_tracing.h"
 
 namespace scrivlet {
 

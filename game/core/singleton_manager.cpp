@@ -4,7 +4,7 @@
 
 #include "engine/scene/loader.h"
 #include "engine/scene/scene.h"
-#include "game/tracing/shapes_manager.h"
+#include "game/core/shapes_manager.h"
 
 namespace scrivlet {
 

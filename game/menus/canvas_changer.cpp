@@ -1,7 +1,7 @@
 #include "game/menus/canvas_changer.h"
 
+#include "game/core/audio_sources.h"
 #include "game/core/game_mode_manager.h"
-#include "game/menus/audio_sources.h"
 
 namespace scrivlet {
 

@@ -2,7 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
-#include "game/menus/dialog.h"
+#include "game/core/dialog.h"
 #include "game/tracing/game_manager.h"
 
 namespace scrivlet {

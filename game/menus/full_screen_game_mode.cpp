@@ -1,7 +1,7 @@
 #include "game/menus/full_screen_game_mode.h"
 
+#include "game/core/shapes_manager.h"
 #include "game/rating/timer.h"
-#include "game/tracing/shapes_manager.h"
 
 namespace scrivlet {
 

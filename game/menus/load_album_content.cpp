@@ -7,10 +7,10 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
+#include "game/core/audio_sources.h"
 #include "game/core/common_util.h"
 #include "game/core/data_manager.h"
 #include "game/core/game_mode_manager.h"
-#include "game/menus/audio_sources.h"
 #include "game/menus/scene_loader.h"
 #include "game/menus/scroll_snap_local.h"
 #include "game/menus/ui_events.h"
@@ -62,7 +62,10 @@ const char* LoadAlbumContent::GameSceneName(GameMode mode) {
 }
 
 void LoadAlbumContent::Start() {
-  if (!instance) instance = this;
+  if (!instance) {
+    instance = this;
+    TracingPath::albumLineTemplate = lineTemplate;
+  }
   if (SceneObject* b = tracingModeButton.Get()) b->SetActive(false);
   GameMode mode = GameModeManager::currentGameMode;
   if (mode == GameMode::TRACING) {
@@ -81,7 +84,10 @@ void LoadAlbumContent::Start() {
 }
 
 void LoadAlbumContent::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance == this) {
+    instance = nullptr;
+    TracingPath::albumLineTemplate = nullptr;
+  }
 }
 
 void LoadAlbumContent::CreateAlbumForCurrentMode() {

@@ -12,7 +12,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
 #include "game/core/game_mode.h"
-#include "game/tracing/shapes_manager.h"
+#include "game/core/shapes_manager.h"
 
 namespace scrivlet {
 
@@ -43,7 +43,7 @@ class LoadAlbumContent : public engine::Component {
   std::vector<SpecialAlbumOffset> specialAlbumOffsets;
   engine::Ref<engine::Transform> contentTransform;
   engine::Ref<engine::SceneObject> albumTemplate;
-  // The line template strokes created in this scene draw with (TracingPath reads it).
+  // The line template strokes created in this scene draw with (lent to TracingPath).
   engine::Ref<engine::SceneObject> lineTemplate;
   engine::Ref<engine::SceneObject> tracingModeButton;
   engine::Ref<ScrollSnapLocal> scrollSnapLocal;

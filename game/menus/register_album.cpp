@@ -1,20 +1,15 @@
 // The album screen's component types and their handlers.
 #include "engine/scene/registry.h"
 #include "game/menus/load_album_content.h"
+#include "game/menus/register_menus.h"
 #include "game/menus/scroll_snap_item_click.h"
 #include "game/menus/scroll_snap_local.h"
-#include "game/rating/stars_rate.h"
-#include "game/register.h"
 
 namespace scrivlet {
 
 using engine::ComponentRegistry;
 
 void RegisterAlbumComponents() {
-  ComponentRegistry::Register<StarsRate>("StarsRate");
-  ComponentRegistry::Handler("SetupStars", &StarsRate::SetupStars);
-  ComponentRegistry::Handler("disableStars", &StarsRate::disableStars);
-
   ComponentRegistry::Register<ScrollSnapItemClick>("ScrollSnapItemClick");
   ComponentRegistry::Register<ScrollSnapLocal>("ScrollSnapLocal");
   ComponentRegistry::Handler("Setup", &ScrollSnapLocal::Setup);

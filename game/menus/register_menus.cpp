@@ -1,16 +1,14 @@
 // The one list of this subsystem's component types and their handlers.
 #include "engine/scene/registry.h"
-#include "game/menus/audio_sources.h"
-#include "game/menus/black_area.h"
+#include "game/core/dialog.h"  // UIEvents holds one
 #include "game/menus/canvas_changer.h"
-#include "game/menus/dialog.h"
 #include "game/menus/escape_event.h"
 #include "game/menus/full_screen_game_mode.h"
 #include "game/menus/logo.h"
+#include "game/menus/register_menus.h"
 #include "game/menus/scene_loader.h"
 #include "game/menus/settings.h"
 #include "game/menus/ui_events.h"
-#include "game/register.h"
 
 namespace scrivlet {
 
@@ -55,15 +53,6 @@ void RegisterMenuComponents() {
   R::Handler("CanvasChangeToLetterConnectCategory", &CanvasChanger::CanvasChangeToLetterConnectCategory);
   R::Handler("CanvasChangeToMatchItCategory", &CanvasChanger::CanvasChangeToMatchItCategory);
 
-  R::Register<Dialog>("Dialog");
-  R::Handler("Show", &Dialog::ShowDialog);
-  R::Handler("Hide", &Dialog::HideDialog);
-  R::Handler("SetActiveTrue", &Dialog::SetActiveTrue);
-  R::Handler("SetActiveFalse", &Dialog::SetActiveFalse);
-  R::Register<BlackArea>("BlackArea");
-  R::Handler("Show", &BlackArea::Show);
-  R::Handler("Hide", &BlackArea::Hide);
-
   R::Register<EscapeEvent>("EscapeEvent");
   R::Handler("OnEscapeClick", &EscapeEvent::OnEscapeClick);
   R::Register<Logo>("Logo");
@@ -71,10 +60,6 @@ void RegisterMenuComponents() {
   R::Register<FullScreenGameMode>("FullScreenGameMode");
   R::Handler("ToggleFullScreenMode", &FullScreenGameMode::ToggleFullScreenMode);
 
-  R::Register<AudioSources>("AudioSources");
-  R::Handler("PlayButtonClickSFX", &AudioSources::PlayButtonClickSFX);
-  R::Handler("PlayBubbleSFX", &AudioSources::PlayBubbleSFX);
-  R::Handler("PlayStarSFX", &AudioSources::PlayStarSFX);
   R::Register<Settings>("Settings");
   R::Handler("OnMusicSliderChange", &Settings::OnMusicSliderChange);
   R::Handler("OnSFXSliderChange", &Settings::OnSFXSliderChange);

@@ -1,7 +1,7 @@
 #include "game/menus/settings.h"
 
+#include "game/core/audio_sources.h"
 #include "game/core/data_manager.h"
-#include "game/menus/audio_sources.h"
 
 namespace scrivlet {
 

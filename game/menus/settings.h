@@ -5,7 +5,7 @@
 #include "engine/scene/component.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
-#include "game/tracing/shapes_manager.h"
+#include "game/core/shapes_manager.h"
 
 namespace scrivlet {
 

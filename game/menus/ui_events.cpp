@@ -4,17 +4,17 @@
 #include "engine/input/input.h"
 #include "engine/platform/engine.h"
 #include "engine/scene/scene.h"
+#include "game/core/audio_sources.h"
 #include "game/core/data_manager.h"
+#include "game/core/dialog.h"
 #include "game/core/game_mode_manager.h"
-#include "game/menus/audio_sources.h"
-#include "game/menus/dialog.h"
+#include "game/core/shapes_manager.h"
 #include "game/menus/scene_loader.h"
 #include "game/menus/settings.h"
 #include "game/rating/progress.h"
 #include "game/tracing/game_manager.h"
 #include "game/tracing/pencil.h"
 #include "game/tracing/shape.h"
-#include "game/tracing/shapes_manager.h"
 
 namespace scrivlet {
 
@@ -70,6 +70,7 @@ void ReloadFromEmptyStore() {
 void UIEvents::Awake() {
   if (!instance || instance->IsDestroying()) {
     instance = this;
+    LevelNavigation::current = this;
     registered_ = true;
   }
   // One finger at a time: a second finger must not steal a stroke or a button.
@@ -78,7 +79,10 @@ void UIEvents::Awake() {
 }
 
 void UIEvents::OnDestroy() {
-  if (registered_ && instance == this) instance = nullptr;
+  if (registered_ && instance == this) {
+    instance = nullptr;
+    LevelNavigation::current = nullptr;
+  }
 }
 
 void UIEvents::Load(const std::string& sceneName) { SceneLoader::Load(this, sceneName); }

@@ -12,13 +12,14 @@
 #include "engine/scene/event.h"
 #include "engine/scene/scene_object.h"
 #include "game/core/game_mode.h"
+#include "game/core/level_navigation.h"
 
 namespace scrivlet {
 
 class Dialog;
 class Pencil;
 
-class UIEvents : public engine::Component {
+class UIEvents : public engine::Component, public LevelNavigation {
  public:
   static inline UIEvents* instance = nullptr;
 
@@ -37,7 +38,7 @@ class UIEvents : public engine::Component {
   // Navigation.
   void LoadGameScene(GameMode gameMode);
   void LoadMainScene();
-  void LoadAlbumScene();
+  void LoadAlbumScene() override;
   void LoadAlbumScene(const std::string& shapesManagerReference);
   void LoadSettingsScene();
   void LoadUserInputScene();
@@ -47,7 +48,7 @@ class UIEvents : public engine::Component {
   void LoadMatchItBack();
 
   // Level buttons.
-  void NextClickEvent();
+  void NextClickEvent() override;
   void PreviousClickEvent();
   void SpeechClickEvent();
   void ResetShape();

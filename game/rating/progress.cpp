@@ -6,12 +6,12 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/loader.h"
 #include "engine/scene/scene.h"
+#include "game/core/audio_sources.h"
 #include "game/core/colors.h"
+#include "game/core/dialog.h"
 #include "game/core/game_mode_manager.h"
+#include "game/core/shapes_manager.h"
 #include "game/core/small_components.h"
-#include "game/menus/audio_sources.h"
-#include "game/tracing/game_manager.h"
-#include "game/tracing/shapes_manager.h"
 
 namespace scrivlet {
 
@@ -94,10 +94,9 @@ SceneObject* Progress::DropStarEffect(Transform* star) {
   if (topCanvas) clone->SetParent(topCanvas->gameObject(), true);
 
   // Behind the reset-confirm dialog, so an open dialog covers the falling star.
-  if (GameManager* gm = GameManager::instance)
-    if (Dialog* dialog = gm->resetConfirmDialog.Get())
-      if (dialog->gameObject()->parent() == clone->parent())
-        clone->SetSiblingIndex(std::max(0, dialog->gameObject()->siblingIndex() - 1));
+  if (Dialog* dialog = coveringDialog.Get())
+    if (dialog->gameObject()->parent() == clone->parent())
+      clone->SetSiblingIndex(std::max(0, dialog->gameObject()->siblingIndex() - 1));
 
   if (auto* image = clone->GetComponent<Image>()) image->SetSprite(starOn);
   if (auto* rotate = clone->GetComponent<Rotate>()) rotate->SetEnabled(false);

@@ -11,6 +11,8 @@
 
 namespace scrivlet {
 
+class Dialog;
+
 class Progress : public engine::Component {
  public:
   static inline Progress* instance = nullptr;
@@ -25,6 +27,9 @@ class Progress : public engine::Component {
   engine::Ref<engine::Image> progressImage;
   StarsNumber starsNumber = StarsNumber::THREE;
   engine::Ref<engine::Transform> topCanvas;
+  // Run-time: the dialog a falling star stays behind when both share a parent (the level's
+  // reset question; the level sets it).
+  engine::Ref<Dialog> coveringDialog;
 
   template <class V>
   void Fields(V& v) {

@@ -1,10 +1,11 @@
 // The one list of this subsystem's component types and their handlers.
 #include "engine/scene/registry.h"
 #include "game/rating/progress.h"
+#include "game/rating/register_rating.h"
 #include "game/rating/stars_effect.h"
+#include "game/rating/stars_rate.h"
 #include "game/rating/timer.h"
 #include "game/rating/win_dialog.h"
-#include "game/register.h"
 
 namespace scrivlet {
 
@@ -27,6 +28,9 @@ void RegisterRatingComponents() {
   R::Handler("SetLevelTitle", &WinDialog::SetLevelTitle);
   R::Register<StarsEffect>("StarsEffect");
   R::Handler("CreateStarsEffect", &StarsEffect::CreateStarsEffectHandler);
+  R::Register<StarsRate>("StarsRate");
+  R::Handler("SetupStars", &StarsRate::SetupStars);
+  R::Handler("disableStars", &StarsRate::disableStars);
 }
 
 }  // namespace scrivlet

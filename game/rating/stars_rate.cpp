@@ -1,7 +1,7 @@
 #include "game/rating/stars_rate.h"
 
 #include "engine/core/log.h"
-#include "game/tracing/shapes_manager.h"
+#include "game/core/shapes_manager.h"
 
 namespace scrivlet {
 

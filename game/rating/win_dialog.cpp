@@ -4,11 +4,11 @@
 
 #include "engine/core/time.h"
 #include "engine/scene/scene_object.h"
+#include "game/core/audio_sources.h"
 #include "game/core/game_mode_manager.h"
-#include "game/menus/audio_sources.h"
+#include "game/core/shapes_manager.h"
 #include "game/rating/progress.h"
 #include "game/rating/timer.h"
-#include "game/tracing/shapes_manager.h"
 
 namespace scrivlet {
 

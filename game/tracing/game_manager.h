@@ -1,8 +1,10 @@
 #pragma once
-// The controller of the tracing scene: builds the selected item, reads the finger every
-// frame, decides which stroke it is on and whether it follows the checkpoints, runs the
-// stroke's fill rule, completes strokes and items, rates and stores the result, shows the
-// win dialog and moves on by itself five seconds (real time) later.
+// The controller of the tracing scene, and the component the scene and its buttons bind
+// to. It holds what the scene configures and the state of the level its parts share (the
+// item on screen, the stroke under the finger, whether the level runs), and hands the work
+// to three parts: ItemSetup dresses the scene and builds the item, TracingSession turns
+// the finger into filled and completed strokes, and ResultFlow saves a finished item, shows
+// the win dialog and moves on by itself five seconds (real time) later.
 #include <string>
 #include <vector>
 
@@ -11,12 +13,15 @@
 #include "engine/render/graphic.h"
 #include "engine/scene/component.h"
 #include "engine/ui/button.h"
-#include "game/menus/dialog.h"
+#include "game/core/dialog.h"
+#include "game/core/shapes_manager.h"
 #include "game/rating/win_dialog.h"
 #include "game/tracing/compound_shape.h"
+#include "game/tracing/item_setup.h"
 #include "game/tracing/pencil.h"
-#include "game/tracing/shapes_manager.h"
+#include "game/tracing/result_flow.h"
 #include "game/tracing/tracing_path.h"
+#include "game/tracing/tracing_session.h"
 
 namespace scrivlet {
 
@@ -73,17 +78,10 @@ class GameManager : public engine::Component {
   engine::Ref<engine::Image> shapePicture;
   engine::Ref<engine::ParticleEmitter> handSparkles;
 
-  // Session state.
+  // The level's shared state.
   engine::Ref<TracingPath> selectedTracingPath;
   engine::Ref<Shape> shape;
   engine::Ref<CompoundShape> compoundShape;
-  engine::Vec3 clickPostion{0};
-  engine::Vec2 direction{0};
-  float angle = 0, angleOffset = 0, fillAmount = 0, clockWiseSign = 0;
-  float targetQuarter = 90;
-  engine::Vec3 cursorDefaultSize{1}, cursorClickSize{1};
-  engine::RaycastHit2D hit2d;
-  engine::RoutineHandle autoNext;
 
   template <class V>
   void Fields(V& v) {
@@ -127,48 +125,67 @@ class GameManager : public engine::Component {
   }
   void OnDestroy() override;
 
-  void Init();
-  void SetTimedSettings();
-  void ChangeTimedMode();
-  void SetShapeOrderColor();
-  void CreateShape();
-  void HandleInput();
-  void OnPointHitCollider(const engine::RaycastHit2D& hit);
-  engine::Vec3 GetCurrentPlatformClickPosition() const;
-  void DrawHand(engine::Vec3 position);
-  void ShowUserTouchHand();
-  void HideUserTouchHand();
-  void SetHandDefaultSize();
-  void SetHandClickSize();
-  void TracePath();
-  void RadialFill();
-  void LinearFill();
-  void PointFill();
-  void DrawLine();
-  void CheckPathComplete();
-  bool CheckShapeComplete() const;
-  void OnShapeComplete();
-  void SaveShapesData(const std::vector<Shape*>& shapes);
-  void ResetPath();
-  void ReleasePath();
-  void ResetTargetQuarter() { targetQuarter = 90; }
-  void ResetShape();
-  void NextShape();
-  void PreviousShape();
-  void Spell();
-  void HideTimerPanel();
+  // Timed play (the level clock runs and rates the item).
+  static bool Timed();
+  // The colour of the current pencil (white without one).
+  engine::Color PencilColor() const;
+
+  // Setting up the level and its item.
+  void Init() {
+    session_.MeasureHand();
+    setup_.Init();
+  }
+  void SetTimedSettings() { setup_.SetTimedSettings(); }
+  void ChangeTimedMode() { setup_.ChangeTimedMode(); }
+  void SetShapeOrderColor() { setup_.SetShapeOrderColor(); }
+  void CreateShape() { setup_.CreateShape(); }
+  void Spell() { setup_.Spell(); }
+  void HideTimerPanel() { setup_.HideTimerPanel(); }
+
+  // Tracing.
+  void HandleInput() { session_.HandleInput(); }
+  void OnPointHitCollider(const engine::RaycastHit2D& hit) { session_.OnPointHitCollider(hit); }
+  engine::Vec3 GetCurrentPlatformClickPosition() const { return session_.GetCurrentPlatformClickPosition(); }
+  void DrawHand(engine::Vec3 position) { session_.DrawHand(position); }
+  void ShowUserTouchHand() { session_.ShowUserTouchHand(); }
+  void HideUserTouchHand() { session_.HideUserTouchHand(); }
+  void SetHandDefaultSize() { session_.SetHandDefaultSize(); }
+  void SetHandClickSize() { session_.SetHandClickSize(); }
+  void TracePath() { session_.TracePath(); }
+  void RadialFill() { session_.RadialFill(); }
+  void LinearFill() { session_.LinearFill(); }
+  void PointFill() { session_.PointFill(); }
+  void DrawLine() { session_.DrawLine(); }
+  void CheckPathComplete() { session_.CheckPathComplete(); }
+  bool CheckShapeComplete() const { return session_.CheckShapeComplete(); }
+  void ResetPath() { session_.ResetPath(); }
+  void ReleasePath() { session_.ReleasePath(); }
+  void ResetTargetQuarter() { session_.ResetTargetQuarter(); }
+  // The guiding hand: scheduled after `delay` seconds for the current stroke of `item`.
+  void StartAutoTracing(Shape* item, float delay) { session_.StartAutoTracing(item, delay); }
+  void DisableHandTracing() { session_.DisableHandTracing(); }
+
+  // The result and what follows it.
+  void OnShapeComplete() { result_.OnShapeComplete(); }
+  void SaveShapesData(const std::vector<Shape*>& shapes) { result_.SaveShapesData(shapes); }
+  void ResetShape() { result_.ResetShape(); }
+  void NextShape() { result_.NextShape(); }
+  void PreviousShape() { result_.PreviousShape(); }
+  // Stops a pending automatic move to the next item.
+  void StopAutoNext() { result_.StopAutoNext(); }
+
+  // Pausing: the timer follows, except when a caller freezes only the input.
   void Pause();
   void Resume();
   void DisableGameManager() { isRunning = false; }
   void EnableGameManager() { isRunning = true; }
-  // The guiding hand: scheduled after `delay` seconds for the current stroke of `item`.
-  void StartAutoTracing(Shape* item, float delay);
-  void DisableHandTracing();
-  // Stops a pending automatic move to the next item.
-  void StopAutoNext();
+
+  const TracingSession& session() const { return session_; }
 
  private:
-  bool fingerWasDown_ = false;
+  ItemSetup setup_{*this};
+  TracingSession session_{*this};
+  ResultFlow result_{*this};
 };
 
 }  // namespace scrivlet

@@ -1,14 +1,13 @@
 // The one list of this subsystem's component types and their handlers.
 #include "engine/scene/registry.h"
-#include "game/register.h"
 #include "game/tracing/catalogues.h"
 #include "game/tracing/compound_shape.h"
 #include "game/tracing/curve.h"
 #include "game/tracing/game_manager.h"
 #include "game/tracing/line.h"
 #include "game/tracing/pencil.h"
+#include "game/tracing/register_tracing.h"
 #include "game/tracing/shape.h"
-#include "game/tracing/shapes_manager.h"
 #include "game/tracing/tracing_path.h"
 
 namespace scrivlet {
@@ -16,7 +15,6 @@ namespace scrivlet {
 using engine::ComponentRegistry;
 
 void RegisterTracingComponents() {
-  ComponentRegistry::Register<ShapesManager>("ShapesManager");
   ComponentRegistry::Register<Shape>("Shape");
   ComponentRegistry::Register<TracingPath>("TracingPath");
   ComponentRegistry::Register<Curve>("Curve");

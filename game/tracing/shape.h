@@ -7,20 +7,20 @@
 #include "engine/anim/animator.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
-#include "game/tracing/shapes_manager.h"
+#include "game/core/catalogue_item.h"
+#include "game/core/shapes_manager.h"
 
 namespace scrivlet {
 
 class TracingPath;
 
-class Shape : public engine::Component {
+class Shape : public CatalogueItem {
  public:
   std::vector<engine::Ref<TracingPath>> tracingPaths;
   bool completed = false;
   bool enablePriorityOrder = true;
   engine::Ref<engine::Animator> animator;
   engine::Ref<engine::Transform> content;
-  int ID = 0;
   engine::Ref<engine::SceneObject> Path;
 
   template <class V>

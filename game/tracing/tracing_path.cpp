@@ -10,14 +10,13 @@
 #include "engine/scene/loader.h"
 #include "engine/scene/scene.h"
 #include "game/core/common_util.h"
+#include "game/core/shapes_manager.h"
 #include "game/core/small_components.h"
-#include "game/menus/load_album_content.h"
 #include "game/tracing/curve.h"
 #include "game/tracing/fill_rules.h"
 #include "game/tracing/game_manager.h"
 #include "game/tracing/line.h"
 #include "game/tracing/shape.h"
-#include "game/tracing/shapes_manager.h"
 
 namespace scrivlet {
 
@@ -102,7 +101,7 @@ void TracingPath::CreateNewLine() {
   if (!lineMode && scene == "Game") return;
   SceneObject* tmpl = nullptr;
   if (scene == "Game" && GameManager::instance) tmpl = GameManager::instance->lineTemplate.Get();
-  else if (scene == "Album" && LoadAlbumContent::instance) tmpl = LoadAlbumContent::instance->lineTemplate.Get();
+  else if (scene == "Album") tmpl = albumLineTemplate.Get();
   if (!tmpl) return;
   SceneObject* copy = Instantiate(tmpl, Vec3(0), Quat(1, 0, 0, 0));
   copy->SetParent(gameObject(), true);

@@ -39,6 +39,10 @@ class TracingPath : public engine::Component {
   int originalFillOrigin = 0;
   bool originalFillClockwise = false;
 
+  // The line template the album's preview strokes draw with, lent by the album screen
+  // while it is open (the level's own template is GameManager.lineTemplate).
+  static inline engine::Ref<engine::SceneObject> albumLineTemplate;
+
   template <class V>
   void Fields(V& v) {
     v("fillMethod", fillMethod);

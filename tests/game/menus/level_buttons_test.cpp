@@ -1,6 +1,6 @@
 // The level buttons of a tracing screen through their handlers: next during the five
 // seconds after a win, and the reset button's question.
-#include "game/menus/dialog.h"
+#include "game/core/dialog.h"
 #include "game/menus/ui_events.h"
 #include "game/rating/timer.h"
 #include "game/tracing/game_manager.h"

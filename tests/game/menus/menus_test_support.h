@@ -17,11 +17,11 @@
 #include "engine/scene/loader.h"
 #include "engine/scene/scene.h"
 #include "game/core/game_mode_manager.h"
+#include "game/core/shapes_manager.h"
 #include "game/game.h"
 #include "game/menus/canvas_changer.h"
 #include "game/menus/full_screen_game_mode.h"
 #include "game/tracing/shape.h"
-#include "game/tracing/shapes_manager.h"
 
 namespace menustest {
 

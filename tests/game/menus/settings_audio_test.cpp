@@ -4,9 +4,9 @@
 #include "engine/storage/preference_store.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "game/core/audio_sources.h"
 #include "game/core/data_manager.h"
-#include "game/menus/audio_sources.h"
-#include "game/menus/dialog.h"
+#include "game/core/dialog.h"
 #include "game/menus/settings.h"
 #include "tests/game/menus/menus_test_support.h"
 

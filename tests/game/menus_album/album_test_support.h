@@ -16,9 +16,9 @@
 #include "engine/scene/loader.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui_components.h"
-#include "game/game.h"
 #include "game/core/game_mode_manager.h"
-#include "game/tracing/shapes_manager.h"
+#include "game/core/shapes_manager.h"
+#include "game/game.h"
 
 namespace albumtest {
 

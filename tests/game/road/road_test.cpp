@@ -26,6 +26,7 @@
 #include "engine/ui/canvas_group.h"
 #include "game/core/data_manager.h"
 #include "game/core/game_mode_manager.h"
+#include "game/core/shapes_manager.h"
 #include "game/game.h"
 #include "game/menus/canvas_changer.h"
 #include "game/menus/full_screen_game_mode.h"
@@ -37,7 +38,6 @@
 #include "game/tracing/curve.h"
 #include "game/tracing/game_manager.h"
 #include "game/tracing/shape.h"
-#include "game/tracing/shapes_manager.h"
 #include "game/tracing/tracing_path.h"
 
 namespace {

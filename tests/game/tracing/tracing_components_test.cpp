@@ -16,12 +16,12 @@
 #include "engine/scene/scene.h"
 #include "engine/storage/preference_store.h"
 #include "game/core/data_manager.h"
+#include "game/core/shapes_manager.h"
 #include "game/game.h"
 #include "game/tracing/catalogues.h"
 #include "game/tracing/curve.h"
 #include "game/tracing/line.h"
 #include "game/tracing/shape.h"
-#include "game/tracing/shapes_manager.h"
 #include "game/tracing/tracing_path.h"
 
 namespace {

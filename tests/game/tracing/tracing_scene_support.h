@@ -10,23 +10,23 @@
 
 #include <unistd.h>
 
-#include "engine/core/time.h"
-#include "engine/input/input.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/platform/engine.h"
-#include "engine/render/graphic.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphic.h"
 #include "engine/scene/loader.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/preference_store.h"
 #include "game/core/data_manager.h"
 #include "game/core/game_mode_manager.h"
+#include "game/core/shapes_manager.h"
 #include "game/game.h"
 #include "game/tracing/curve.h"
 #include "game/tracing/game_manager.h"
 #include "game/tracing/shape.h"
-#include "game/tracing/shapes_manager.h"
 #include "game/tracing/tracing_path.h"
 
 namespace tracingtest {

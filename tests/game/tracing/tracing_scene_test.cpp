@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "game/menus/audio_sources.h"
+#include "game/core/audio_sources.h"
 #include "game/core/common_util.h"
 #include "game/rating/timer.h"
 #include "game/rating/win_dialog.h"

@@ -1,8 +1,8 @@
-#include "game/menus/dialog.h"
+#include "game/core/dialog.h"
 
 #include "engine/scene/scene_object.h"
-#include "game/menus/audio_sources.h"
-#include "game/menus/black_area.h"
+#include "game/core/audio_sources.h"
+#include "game/core/black_area.h"
 
 namespace scrivlet {
 

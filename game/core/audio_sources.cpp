@@ -1,4 +1,4 @@
-#include "game/menus/audio_sources.h"
+#include "game/core/audio_sources.h"
 
 #include <random>
 

@@ -1,4 +1,4 @@
-#include "game/menus/black_area.h"
+#include "game/core/black_area.h"
 
 #include "engine/scene/scene_object.h"
 

@@ -1,10 +1,10 @@
-#include "game/tracing/shapes_manager.h"
+#include "game/core/shapes_manager.h"
 
 #include <cmath>
 
 #include "engine/scene/scene.h"
+#include "game/core/catalogue_item.h"
 #include "game/core/data_manager.h"
-#include "game/tracing/shape.h"
 
 namespace scrivlet {
 
@@ -33,7 +33,7 @@ void ShapesManager::Awake() {
     s.starsNumber = DataManager::GetShapeStars(s.ID, shapePrefix);
     if (s.ID == 0) s.isLocked = false;
     if (SceneObject* t = s.templateObject.Get())
-      if (auto* shape = t->GetComponent<scrivlet::Shape>()) shape->ID = s.ID;
+      if (auto* item = t->GetComponent<CatalogueItem>()) item->ID = s.ID;
   }
   collectedStars = CalculateCollectedStars();
   if (!gameObject()->parent()) SceneManager::DontDestroyOnLoad(gameObject());

@@ -1,0 +1,61 @@
+#pragma once
+// The tracing itself, frame by frame while the level runs: where the finger is, which
+// stroke it took up and whether it passes that stroke's checkpoints in order, the stroke's
+// fill rule (radial, linear or point fill of its image, or a drawn line), and the
+// completion of a stroke and of the whole item. It also moves the touch hand under the
+// finger and lights the numbers of the stroke to trace next.
+#include "engine/core/math.h"
+#include "engine/physics/physics2d.h"
+
+namespace scrivlet {
+
+class GameManager;
+class Shape;
+
+class TracingSession {
+ public:
+  explicit TracingSession(GameManager& level) : level_(level) {}
+
+  // The touch hand's two sizes, from its authored scale.
+  void MeasureHand();
+
+  void HandleInput();
+  void OnPointHitCollider(const engine::RaycastHit2D& hit);
+  engine::Vec3 GetCurrentPlatformClickPosition() const;
+  void DrawHand(engine::Vec3 position);
+  void ShowUserTouchHand();
+  void HideUserTouchHand();
+  void SetHandDefaultSize();
+  void SetHandClickSize();
+
+  void TracePath();
+  void RadialFill();
+  void LinearFill();
+  void PointFill();
+  void DrawLine();
+  void CheckPathComplete();
+  bool CheckShapeComplete() const;
+
+  void ResetPath();
+  void ReleasePath();
+  void ResetTargetQuarter() { targetQuarter_ = 90; }
+  // How far the stroke under the finger is filled, as the fill rule last found it.
+  float fillAmount() const { return fillAmount_; }
+
+  // The guiding hand: scheduled after `delay` seconds for the current stroke of `item`.
+  void StartAutoTracing(Shape* item, float delay);
+  void DisableHandTracing();
+
+ private:
+  GameManager& level_;
+  // The finger in world space, and the working values of the stroke's fill rule (the
+  // radial rule carries its quarter from frame to frame).
+  engine::Vec3 clickPostion_{0};
+  engine::Vec2 direction_{0};
+  float angle_ = 0, angleOffset_ = 0, fillAmount_ = 0, clockWiseSign_ = 0;
+  float targetQuarter_ = 90;
+  engine::Vec3 cursorDefaultSize_{1}, cursorClickSize_{1};
+  engine::RaycastHit2D hit2d_;
+};
+
+}  // namespace scrivlet
