@@ -1,6 +1,7 @@
 #include "engine/routine/scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
@@ -214,30 +215,56 @@ void Scheduler::RunFrame() {
     if (ready) Step(e);
   }
 
-  const size_t m = timed_.size();
+  const size_t m = timed_.size();  // calls scheduled during the pass wait for the next
   for (size_t i = 0; i < m; ++i) {
     Timed* t = timed_[i].get();
     if (t->dead || frame <= t->frame || Time::time + kTimeEpsilon < t->target) continue;
+    t->frame = frame;
     if (t->repeating) {
-      t->frame = frame;
-      if (t->rate > 0) {
-        t->target += t->rate;
-        while (t->target <= Time::time + kTimeEpsilon) t->target += t->rate;
-      }
+      FireRepeating(t);
     } else {
       t->dead = true;  // cancelled before it runs, so IsInvoking inside it reads false
       needCompact_ = true;
-    }
-    try {
-      t->fn();
-    } catch (...) {
-      Log::Error("Invoke '" + t->name + "' of " + OwnerText(t->owner) + " threw: " +
-                 Describe(std::current_exception()));
-      t->dead = true;
-      needCompact_ = true;
+      Fire(t);
     }
   }
   inPass_ = false;
+}
+
+void Scheduler::Fire(Timed* t) {
+  try {
+    t->fn();
+  } catch (...) {
+    Log::Error("Invoke '" + t->name + "' of " + OwnerText(t->owner) + " threw: " +
+               Describe(std::current_exception()));
+    t->dead = true;
+    needCompact_ = true;
+  }
+}
+
+void Scheduler::FireRepeating(Timed* t) {
+  if (!(t->rate > 0)) {
+    Fire(t);
+    return;
+  }
+  const double now = Time::time + kTimeEpsilon;
+  for (int calls = 0; !t->dead && t->target <= now; ++calls) {
+    if (calls == kMaxCatchUpCalls) {
+      // Skip whole intervals, so the call stays on its own beat.
+      double missed = std::floor((now - t->target) / t->rate) + 1;
+      t->target += missed * t->rate;
+      if (!t->warnedCatchUp) {
+        t->warnedCatchUp = true;
+        Log::Warning("InvokeRepeating '" + t->name + "' of " + OwnerText(t->owner) + ": more than " +
+                     std::to_string(kMaxCatchUpCalls) + " calls due in one frame, " +
+                     std::to_string(static_cast<long long>(missed)) + " dropped");
+      }
+      return;
+    }
+    // The next target first: the function may read IsInvoking or cancel itself.
+    t->target += t->rate;
+    Fire(t);
+  }
 }
 
 void Scheduler::RunEndOfFrame() {

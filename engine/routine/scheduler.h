@@ -66,9 +66,19 @@ class Scheduler {
   void Clear();
 
   // Timed calls, on game time, fired in the routine phase of the first later frame at
-  // which their time has come (the same rule as Wait::Seconds). A repeating call fires at
-  // most once per frame; intervals missed in a long frame are dropped, not caught up.
-  // Several calls may share an owner and name.
+  // which their time has come (the same rule as Wait::Seconds). Several calls may share an
+  // owner and name.
+  //
+  // A repeating call delivers every interval that has come, however the frames fall: a
+  // frame that spans n intervals calls it n times in a row, and each target is the
+  // previous target plus the rate (never "now" plus the rate), so a clock built on it
+  // counts game time exactly at any frame rate. The catch-up calls of one frame all see
+  // that frame's Time (time is read once per frame); a call that needs its own moment
+  // counts its calls. Cancelling it from inside the function stops the rest of the
+  // catch-up. A call due more than kMaxCatchUpCalls times in one frame (a huge time scale,
+  // a tiny rate) gets that many, drops the rest and says so in the log, once per call.
+  // A rate of zero or less means once per frame.
+  static constexpr int kMaxCatchUpCalls = 1000;
   void Invoke(ObjectId owner, std::string name, std::function<void()> fn, float delay);
   void InvokeRepeating(ObjectId owner, std::string name, std::function<void()> fn, float delay,
                        float rate);
@@ -95,6 +105,7 @@ class Scheduler {
     float rate = 0;
     bool repeating = false;
     bool dead = false;
+    bool warnedCatchUp = false;
   };
   // Marks a public call that may run user code; compaction waits until the outermost
   // one returns, so no Entry or Timed is freed while a pointer to it is on the stack.
@@ -111,6 +122,8 @@ class Scheduler {
   void Kill(Entry* e);            // destroys the frames now
   void Compact();
   bool Ready(const PendingWait& w, long frame) const;
+  void Fire(Timed* t);            // one call of t's function; a throw cancels t
+  void FireRepeating(Timed* t);   // every interval of t that has come, up to the cap
   void AddTimed(ObjectId owner, std::string name, std::function<void()> fn, float delay,
                 float rate, bool repeating);
 

@@ -20,8 +20,9 @@ void Timer::Start() {
 void Timer::Run() {
   if (isRunning) return;
   isPaused = false;
+  ticks = 0;
   timeCounter = 0;
-  sleepTime = 0.01f;
+  sleepTime = 1.0f / kTicksPerSecond;
   isRunning = true;
   timeInSeconds = 0;
   if (progress) progress->ResetDropFlags();
@@ -41,8 +42,9 @@ void Timer::Reset() {
 
 void Timer::Wait() {
   if (isPaused) return;
-  timeCounter += sleepTime;
-  timeInSeconds = static_cast<int>(timeCounter);
+  ++ticks;
+  timeCounter = static_cast<float>(static_cast<double>(ticks) / kTicksPerSecond);
+  timeInSeconds = ticks / kTicksPerSecond;
   if (uiText) uiText->SetText(std::to_string(timeInSeconds));
   if (progress) progress->SetProgress(timeCounter);
 }

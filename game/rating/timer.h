@@ -1,6 +1,10 @@
 #pragma once
 // The level clock: ticks every 0.01 s of game time while running and not paused, shows
 // whole seconds and feeds the star bar.
+//
+// It counts whole ticks and derives the seconds from the count: a float sum of 0.01 steps
+// drifts (a thousand of them add up to a little more than 10), and a level finished at
+// exactly its star period must still rate three stars.
 #include "engine/render/graphic.h"
 #include "engine/scene/component.h"
 #include "game/rating/progress.h"
@@ -10,6 +14,7 @@ namespace scrivlet {
 class Timer : public engine::Component {
  public:
   static inline Timer* instance = nullptr;
+  static constexpr int kTicksPerSecond = 100;
 
   engine::Ref<engine::Text> uiText;
   int timeInSeconds = 0;
@@ -17,8 +22,9 @@ class Timer : public engine::Component {
   engine::Ref<Progress> progress;
   bool isRunning = false;
   bool runOnStart = false;
-  float timeCounter = 0;
-  float sleepTime = 0.01f;
+  float timeCounter = 0;  // seconds counted: ticks / kTicksPerSecond, never summed
+  float sleepTime = 1.0f / kTicksPerSecond;
+  int ticks = 0;          // ticks counted since the last Run
 
   template <class V>
   void Fields(V& v) {

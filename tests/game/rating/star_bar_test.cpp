@@ -4,51 +4,12 @@
 #include "engine/physics/rigidbody2d.h"
 #include "game/core/colors.h"
 #include "game/core/small_components.h"
-#include "game/rating/progress.h"
-#include "tests/game/menus/menus_test_support.h"
+#include "tests/game/rating/star_bar_scene.h"
 
 namespace menustest {
 namespace {
 
 using namespace scrivlet;
-
-const char* kStar = R"({"name": "%s", "rect": {"anchoredPosition": [%d, 0], "sizeDelta": [90, 90]},
-  "components": [{"type": "Image", "sprite": "images/ui/star-on.png"}, {"type": "Rotate", "speed": 0},
-                 {"type": "Rigidbody2D", "bodyType": "Kinematic"}],
-  "children": [{"name": "Trail", "components": [{"type": "ParticleEmitter", "emitting": false}]}]})";
-
-std::string Star(const char* name, int x) {
-  char buf[1024];
-  std::snprintf(buf, sizeof buf, kStar, name, x);
-  return buf;
-}
-
-class StarBar : public EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    std::string scene = R"({"objects": [
-      {"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
-       "components": [{"type": "Camera", "orthographicSize": 5.4}]},
-      {"name": "Canvas", "rect": {"sizeDelta": [1920, 1080]}, "components": [{"type": "Canvas"}], "children": [
-        {"name": "TimerPanel", "rect": {"sizeDelta": [600, 120]}, "children": [
-          {"name": "Bar", "rect": {"sizeDelta": [500, 60]},
-           "components": [{"type": "Image", "imageType": "Filled", "fillMethod": "Horizontal"},
-                          {"type": "Progress", "starOn": "images/ui/star-on.png", "starOff": "images/ui/star-off.png",
-                           "levelStars": ["Canvas/TimerPanel/Bar/Star1", "Canvas/TimerPanel/Bar/Star2", "Canvas/TimerPanel/Bar/Star3"]}],
-           "children": [)" + Star("Star1", -150) + "," + Star("Star2", 0) + "," + Star("Star3", 150) + R"(]}]}]},
-      {"name": "TopCanvas", "rect": {"sizeDelta": [1920, 1080]}, "components": [{"type": "Canvas", "sortingOrder": 5}]}]})";
-    SceneManager::RegisterScene("Empty", [](Scene&) {});
-    SceneManager::LoadScene("Empty");
-    ASSERT_TRUE(LoadSceneJson(*SceneManager::ActiveScene(), Json::parse(scene), "bar"));
-    Frames(1);
-    bar = SceneManager::FindObjectOfType<Progress>();
-    ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(bar->progressImage) << "its own image";
-  }
-  static int Fallen() { return SceneManager::Find("TopCanvas")->childCount(); }
-  Progress* bar = nullptr;
-};
 
 TEST_F(StarBar, TimeBandsRateAndEachLostStarFallsOnce) {
   struct Case {
