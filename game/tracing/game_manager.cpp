@@ -362,6 +362,7 @@ void GameManager::OnShapeComplete() {
 
 void GameManager::SaveShapesData(const std::vector<Shape*>& items) {
   if (items.empty()) return;
+  DataManager::Batch oneCommit;  // stars, unlock and colours reach the file together or not at all
   ShapesManager* m = ShapesManager::GetCurrentShapesManager();
   if (!m) return;
   int id = ShapesManager::Shape::selectedShapeID;
