@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/storage/preference_store.h"
@@ -81,8 +83,9 @@ TEST(KilledBinary, AWinLoggedAsSavedIsThereAfterASigkill) {
   }
   const std::string script = std::string(SCRIVLET_SOURCE_DIR) + "/tests/game/tracing/scripts/trace_A.json";
   int err = -1;
-  // Far more frames than the script needs: the process is still running when it is killed.
-  pid_t child = Start({"--headless", "--size", "1280x720", "--trace", "Uppercase:0", "--frames", "100000",
+  // Ten times the frames the script needs: the process is still running when it is killed,
+  // and a build that never saves ends by itself soon after.
+  pid_t child = Start({"--headless", "--size", "1280x720", "--trace", "Uppercase:0", "--frames", "3000",
                        "--input", script, "--data-dir", data.string()},
                       err);
   ASSERT_GT(child, 0);
