@@ -2,13 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -52,6 +55,21 @@ struct Statement {
   ~Statement() { sqlite3_finalize(s); }
 };
 
+// A path as the file part of an SQLite URI: only '%', '?' and '#' need escaping.
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // A plain pointer, not a static object: its end is the exit hook's CloseInstance(), so no
 // static destructor can run before or after it.
 PreferenceStore* g_instance = nullptr;
@@ -71,8 +89,20 @@ void EnsureExitHook() {
 
 PreferenceStore::PreferenceStore(const std::string& directory) : directory_(directory) {
   if (directory_.empty()) directory_ = ".";
-  path_ = (fs::path(directory_) / kFileName).string();
+  try {
+    path_ = (fs::path(directory_) / kFileName).string();
+    OpenOrFallBack();
+  } catch (const std::exception& e) {
+    // Whatever the file system threw (a symlink loop, a name it cannot handle), a game
+    // that cannot save is better than one that does not start.
+    CloseFile();
+    readOnly_ = false;
+    Log::Error("Preferences: cannot use " + path_ + " (" + e.what() +
+               "); settings are kept in memory only and will not be saved");
+  }
+}
 
+void PreferenceStore::OpenOrFallBack() {
   std::error_code ec;
   fs::create_directories(directory_, ec);
   if (ec) {
@@ -85,13 +115,22 @@ PreferenceStore::PreferenceStore(const std::string& directory) : directory_(dire
   OpenResult r = OpenFile(problem);
   if (r == OpenResult::Damaged) {
     CloseFile();
+    values_.clear();
     if (!MoveAside(problem)) return;  // logged; memory only, the damaged file is left untouched
     r = OpenFile(problem);
   }
+  if (r == OpenResult::ReadOnly) {
+    CloseFile();
+    readOnly_ = true;
+    Log::Error("Preferences: " + path_ + " can only be read (" + problem +
+               "); the saved settings are loaded, the file is left as it is and nothing new will be saved");
+    return;
+  }
   if (r != OpenResult::Ok) {
     CloseFile();
+    values_.clear();
     Log::Error("Preferences: cannot use " + path_ + " (" + problem +
-               "); settings are kept in memory only and will not be saved");
+               "); it is left as it is and settings are kept in memory only and will not be saved");
     return;
   }
   Load();
@@ -103,28 +142,50 @@ PreferenceStore::~PreferenceStore() {
 }
 
 PreferenceStore::OpenResult PreferenceStore::OpenFile(std::string& problem) {
-  const bool existed = Exists(path_);
+  std::error_code ec;
+  const fs::file_status st = fs::status(path_, ec);
+  const bool existed = st.type() != fs::file_type::not_found;
+  if (ec && existed) {  // a symlink loop, a folder we may not enter: not known to be damaged
+    problem = ec.message();
+    return OpenResult::Unavailable;
+  }
   // A file without the SQLite header is not handed to SQLite at all: opening it could
   // already replay or delete a stray -wal next to it.
-  if (existed && fs::is_regular_file(path_)) {
-    std::error_code ec;
-    auto size = fs::file_size(path_, ec);
-    if (!ec && size > 0) {
-      char header[16] = {};
-      std::ifstream in(path_, std::ios::binary);
-      in.read(header, sizeof header);
-      if (!in || std::memcmp(header, "SQLite format 3", 16) != 0) {
-        problem = "not a database";
-        return OpenResult::Damaged;
-      }
+  if (existed && fs::is_regular_file(st)) {
+    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      problem = std::string("cannot read it: ") + std::strerror(errno);
+      return OpenResult::Unavailable;
+    }
+    char header[16] = {};
+    ssize_t got = ::read(fd, header, sizeof header);
+    ::close(fd);
+    const bool empty = got == 0;  // a new file SQLite has not written yet
+    if (got < 0) {
+      problem = std::string("cannot read it: ") + std::strerror(errno);
+      return OpenResult::Unavailable;
+    }
+    if (!empty && (got != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0)) {
+      problem = "not a database";
+      return OpenResult::Damaged;
     }
   }
+
+  // WAL needs the -wal and -shm files next to the database: without write access to the
+  // folder (or the file) the store can only read.
+  const bool canWrite = ::access(directory_.c_str(), W_OK) == 0 && (!existed || ::access(path_.c_str(), W_OK) == 0);
+  if (!canWrite) {
+    if (!existed) {
+      problem = "the folder is read-only";
+      return OpenResult::Unavailable;
+    }
+    return OpenReadOnly(problem);
+  }
+
   int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    // A file that exists but cannot even be opened is unreadable; a missing one that
-    // cannot be created means the folder is not writable.
-    return existed && rc != SQLITE_BUSY ? OpenResult::Damaged : OpenResult::Unavailable;
+    return OpenResult::Unavailable;  // the header was fine: this is access, not damage
   }
   sqlite3_busy_timeout(db_, 2000);
   sqlite3_extended_result_codes(db_, 0);
@@ -132,86 +193,40 @@ PreferenceStore::OpenResult PreferenceStore::OpenFile(std::string& problem) {
   // remove the -wal: a damaged store is moved aside exactly as it was found.
   SetKeepWalOnClose(true);
 
-  auto classify = [&](int code) {
-    problem = sqlite3_errmsg(db_);
-    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT ||
-        code == SQLITE_CANTOPEN || code == SQLITE_PERM || code == SQLITE_AUTH)
-      return OpenResult::Damaged;
-    return OpenResult::Unavailable;  // busy, locked, out of memory, I/O: not proven damaged
-  };
-
-  // Read the whole file before writing anything to it: a damaged file must stay as it is.
-  {
-    Statement check(db_, "PRAGMA quick_check");
-    if (!check.s) return classify(sqlite3_errcode(db_));
-    int step = sqlite3_step(check.s);
-    if (step != SQLITE_ROW) return classify(step == SQLITE_DONE ? SQLITE_CORRUPT : step);
-    const char* first = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
-    if (!first || std::string(first) != "ok") {
-      problem = std::string("quick check failed: ") + (first ? first : "?");
-      for (char& ch : problem)
-        if (ch == '\n') ch = ' ';
-      if (problem.size() > 160) problem = problem.substr(0, 160) + "...";
-      return OpenResult::Damaged;
-    }
-  }
-
-  int version = 0;
-  int tables = 0;
   bool ourTable = false;
-  {
-    Statement v(db_, "PRAGMA user_version");
-    if (!v.s || sqlite3_step(v.s) != SQLITE_ROW) return classify(sqlite3_errcode(db_));
-    version = sqlite3_column_int(v.s, 0);
-  }
-  {
-    Statement t(db_, "SELECT name FROM sqlite_schema WHERE type = 'table'");
-    if (!t.s) return classify(sqlite3_errcode(db_));
-    int step;
-    while ((step = sqlite3_step(t.s)) == SQLITE_ROW) {
-      ++tables;
-      const char* name = reinterpret_cast<const char*>(sqlite3_column_text(t.s, 0));
-      if (name && std::string(name) == "prefs") ourTable = true;
-    }
-    if (step != SQLITE_DONE) return classify(step);
-  }
-  if (ourTable) {
-    // The columns must be the ones we read and write.
-    Statement c(db_, "SELECT key, type, value FROM prefs LIMIT 0");
-    if (!c.s) {
-      problem = "the prefs table has other columns than key, type, value";
-      return OpenResult::Damaged;
-    }
-  }
-  if (version > kSchemaVersion || (tables > 0 && !ourTable) || (ourTable && version == 0)) {
-    problem = "unexpected schema (user_version " + std::to_string(version) + ", " +
-              std::to_string(tables) + " tables" + (ourTable ? "" : ", no prefs table") + ")";
-    return OpenResult::Damaged;
-  }
+  int version = 0;
+  if (OpenResult r = CheckContents(problem, ourTable, version); r != OpenResult::Ok) return r;
 
   if (sqlite3_db_readonly(db_, "main") == 1) {
-    // Readable but not writable (file permissions): keep what it holds, save nothing.
+    // Readable but not writable after all: keep what it holds, save nothing.
     if (ourTable) Load();
-    problem = "the file is read-only";
-    return OpenResult::Unavailable;
+    problem = "SQLite opened it read-only";
+    return OpenResult::ReadOnly;
   }
 
   // WAL + synchronous=FULL: every commit is on disk when it returns, and a process killed
   // at any moment leaves the last commit readable.
   {
     Statement wal(db_, "PRAGMA journal_mode=WAL");
-    if (!wal.s || sqlite3_step(wal.s) != SQLITE_ROW) return classify(sqlite3_errcode(db_));
+    if (!wal.s || sqlite3_step(wal.s) != SQLITE_ROW) return Classify(sqlite3_errcode(db_), problem);
     const char* mode = reinterpret_cast<const char*>(sqlite3_column_text(wal.s, 0));
     if (!mode || std::string(mode) != "wal")
       Log::Warning(std::string("Preferences: ") + path_ + " runs in journal mode " +
                    (mode ? mode : "?") + " instead of wal");
   }
-  if (!Exec("PRAGMA synchronous=FULL")) return classify(sqlite3_errcode(db_));
-  if (!ourTable) {
-    if (!Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
-              "type TEXT NOT NULL, value) WITHOUT ROWID") ||
-        !Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str())) {
-      return classify(sqlite3_errcode(db_));
+  if (!Exec("PRAGMA synchronous=FULL")) return Classify(sqlite3_errcode(db_), problem);
+  // The table and the schema version are one commit: a process killed in between must not
+  // leave a file that the next start cannot tell from a foreign one. A table without a
+  // version (older builds wrote them in two steps) gets its version here.
+  if (!ourTable || version == 0) {
+    const std::string sql = std::string("BEGIN IMMEDIATE;") +
+                            (ourTable ? "" : "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
+                                             "type TEXT NOT NULL, value) WITHOUT ROWID;") +
+                            "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;";
+    if (!Exec(sql.c_str())) {
+      OpenResult r = Classify(sqlite3_errcode(db_), problem);
+      Exec("ROLLBACK");
+      return r;
     }
   }
   SetKeepWalOnClose(false);
@@ -222,9 +237,90 @@ PreferenceStore::OpenResult PreferenceStore::OpenFile(std::string& problem) {
                          -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
                          &remove_, nullptr) != SQLITE_OK) {
-    return classify(sqlite3_errcode(db_));
+    return Classify(sqlite3_errcode(db_), problem);
   }
   return OpenResult::Ok;
+}
+
+PreferenceStore::OpenResult PreferenceStore::OpenReadOnly(std::string& problem) {
+  // A database closed cleanly has no -wal, and without write access SQLite could not
+  // create the -shm it wants for reading one: nothing can change the file meanwhile, so
+  // it is read as immutable. With a -wal left by a killed process, SQLite reads both.
+  std::error_code ec;
+  const bool hasWal = fs::exists(path_ + "-wal", ec) && fs::file_size(path_ + "-wal", ec) > 0 && !ec;
+  const std::string uri = "file:" + UriPath(path_) + (hasWal ? "?mode=ro" : "?mode=ro&immutable=1");
+  int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  if (rc != SQLITE_OK) {
+    problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    return OpenResult::Unavailable;
+  }
+  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_extended_result_codes(db_, 0);
+  bool ourTable = false;
+  int version = 0;
+  if (OpenResult r = CheckContents(problem, ourTable, version); r != OpenResult::Ok) return r;
+  if (ourTable) Load();
+  problem = ::access(directory_.c_str(), W_OK) != 0 ? "the folder is read-only" : "the file is read-only";
+  return OpenResult::ReadOnly;
+}
+
+// Reads the whole file before anything is written to it: a damaged file must stay as it is.
+PreferenceStore::OpenResult PreferenceStore::CheckContents(std::string& problem, bool& ourTable, int& version) {
+  {
+    Statement check(db_, "PRAGMA quick_check");
+    if (!check.s) return Classify(sqlite3_errcode(db_), problem);
+    int step = sqlite3_step(check.s);
+    if (step != SQLITE_ROW) return Classify(step == SQLITE_DONE ? SQLITE_CORRUPT : step, problem);
+    const char* first = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
+    if (!first || std::string(first) != "ok") {
+      problem = std::string("quick check failed: ") + (first ? first : "?");
+      for (char& ch : problem)
+        if (ch == '\n') ch = ' ';
+      if (problem.size() > 160) problem = problem.substr(0, 160) + "...";
+      return OpenResult::Damaged;
+    }
+  }
+
+  int tables = 0;
+  ourTable = false;
+  {
+    Statement v(db_, "PRAGMA user_version");
+    if (!v.s || sqlite3_step(v.s) != SQLITE_ROW) return Classify(sqlite3_errcode(db_), problem);
+    version = sqlite3_column_int(v.s, 0);
+  }
+  {
+    Statement t(db_, "SELECT name FROM sqlite_schema WHERE type = 'table'");
+    if (!t.s) return Classify(sqlite3_errcode(db_), problem);
+    int step;
+    while ((step = sqlite3_step(t.s)) == SQLITE_ROW) {
+      ++tables;
+      const char* name = reinterpret_cast<const char*>(sqlite3_column_text(t.s, 0));
+      if (name && std::string(name) == "prefs") ourTable = true;
+    }
+    if (step != SQLITE_DONE) return Classify(step, problem);
+  }
+  if (ourTable) {
+    // The columns must be the ones we read and write.
+    Statement c(db_, "SELECT key, type, value FROM prefs LIMIT 0");
+    if (!c.s) {
+      problem = "the prefs table has other columns than key, type, value";
+      return OpenResult::Damaged;
+    }
+  }
+  if (version > kSchemaVersion || (tables > 0 && !ourTable)) {
+    problem = "unexpected schema (user_version " + std::to_string(version) + ", " +
+              std::to_string(tables) + " tables" + (ourTable ? "" : ", no prefs table") + ")";
+    return OpenResult::Damaged;
+  }
+  return OpenResult::Ok;
+}
+
+// Only what proves the bytes wrong is damage; busy, locked, permissions, out of memory and
+// I/O errors leave the file alone.
+PreferenceStore::OpenResult PreferenceStore::Classify(int code, std::string& problem) {
+  problem = sqlite3_errmsg(db_);
+  if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT) return OpenResult::Damaged;
+  return OpenResult::Unavailable;
 }
 
 void PreferenceStore::SetKeepWalOnClose(bool keep) {
@@ -324,7 +420,20 @@ bool PreferenceStore::Exec(const char* sql) {
   return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+bool PreferenceStore::EndBatch() {
+  if (batchDepth_ == 0) return true;
+  if (--batchDepth_ > 0) return true;
+  return Flush();
+}
+
 bool PreferenceStore::Flush() {
+  if (batchDepth_ > 0) return db_ != nullptr;
+  if (readOnly_) {
+    if (PendingChanges() == 0) return true;
+    Log::Error("Preferences: could not save to " + path_ + " (it can only be read); the unsaved changes (" +
+               std::to_string(PendingChanges()) + ") are kept in memory only");
+    return false;
+  }
   if (!db_) return false;
   if (PendingChanges() == 0) return true;
 
@@ -364,6 +473,7 @@ bool PreferenceStore::Flush() {
     sqlite3_reset(upsert_);
   }
   if (!Exec("COMMIT")) return fail("commit");
+  ++commits_;
   sqlite3_clear_bindings(upsert_);
   sqlite3_clear_bindings(remove_);
   dirty_.clear();
@@ -442,6 +552,8 @@ PreferenceStore& PreferenceStore::Open(const std::string& directory) {
   g_instance = new PreferenceStore(directory);
   return *g_instance;
 }
+
+bool PreferenceStore::IsOpen() { return g_instance != nullptr; }
 
 void PreferenceStore::CloseInstance() {
   delete g_instance;

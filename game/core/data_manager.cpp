@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/storage/preference_store.h"
 #include "game/core/common_util.h"
 
@@ -29,7 +30,23 @@ bool Locked(int ID, const std::string& lockKey, bool previousHasStars) {
   if (Store().HasKey(lockKey) && Store().GetInt(lockKey, 1) != 1) return false;
   return !previousHasStars;
 }
+int g_batchDepth = 0;
 }  // namespace
+
+DataManager::Batch::Batch() {
+  ++g_batchDepth;
+  Store().BeginBatch();
+}
+
+DataManager::Batch::~Batch() {
+  --g_batchDepth;
+  if (!PreferenceStore::IsOpen()) return;  // closed inside the batch: it flushed as it closed
+  const size_t changes = Store().PendingChanges();
+  const size_t commitsBefore = Store().commits();
+  Store().EndBatch();
+  if (g_batchDepth == 0 && Store().commits() > commitsBefore)
+    engine::Log::Info("Progress saved: " + std::to_string(changes) + " changes in one commit");
+}
 
 std::string DataManager::GetStarsStrKey(int ID, const std::string& p) {
   return prefix + p + "-Shape-" + std::to_string(ID) + "-Stars";

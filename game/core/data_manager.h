@@ -3,7 +3,8 @@
 // default and when it is flushed. Progress writes (stars, locks, stroke colours, help
 // count, tracing mode, untimed flags) are flushed at once, so a result survives the app
 // being killed right after the win dialog; volume and tutorial flags wait for the next
-// flush.
+// flush. Writes that belong together (one level's result, a reset) go inside a Batch so
+// they reach the file in one commit: a kill leaves all of them or none.
 //
 // The catalogue and activity managers only supply key parts; these overloads take the
 // parts themselves (a tracing catalogue's shapePrefix, an activity's category ...), and
@@ -17,6 +18,17 @@ namespace scrivlet {
 
 struct DataManager {
   static inline const std::string prefix = "Scrivlet-";
+
+  // While one lives, the flushes of the writes above are held back; when the outermost
+  // ends, everything changed since it began is committed at once (also a ResetGame, which
+  // does not flush by itself), and "Progress saved: ..." is logged once it is on disk.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
 
   // Tracing shapes of the catalogue with that shapePrefix.
   static std::string GetStarsStrKey(int ID, const std::string& shapePrefix);

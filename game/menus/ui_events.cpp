@@ -240,6 +240,7 @@ void UIEvents::ShowResetGameDialog() {
 }
 
 void UIEvents::ResetGame() {
+  DataManager::Batch oneCommit;  // the reset is on disk before the parent sees an empty album
   DataManager::ResetGame();
   ReloadFromEmptyStore();
 }

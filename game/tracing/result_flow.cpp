@@ -70,6 +70,7 @@ void ResultFlow::OnShapeComplete() {
 
 void ResultFlow::SaveShapesData(const std::vector<Shape*>& items) {
   if (items.empty()) return;
+  DataManager::Batch oneCommit;  // stars, unlock and colours reach the file together or not at all
   ShapesManager* m = ShapesManager::GetCurrentShapesManager();
   if (!m) return;
   int id = ShapesManager::Shape::selectedShapeID;

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -345,6 +348,218 @@ TEST(PreferenceStore, InstanceFollowsOpenAndDefaultsToTheXdgDataFolder) {
     setenv("XDG_DATA_HOME", saved.c_str(), 1);
   } else {
     unsetenv("XDG_DATA_HOME");
+  }
+}
+
+// The commits a -wal file holds: frames whose header carries the database size after the
+// commit, with the salts of the current WAL header (older frames past a restart do not count).
+int WalCommits(const std::string& walFile) {
+  const std::string wal = ReadBytes(walFile);
+  auto be32 = [&](size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(wal[at])) << 24 |
+           static_cast<uint32_t>(static_cast<unsigned char>(wal[at + 1])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(wal[at + 2])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(wal[at + 3]));
+  };
+  if (wal.size() < 32) return 0;
+  const size_t pageSize = be32(8);
+  int commits = 0;
+  for (size_t frame = 32; frame + 24 + pageSize <= wal.size(); frame += 24 + pageSize) {
+    if (be32(frame + 8) != be32(16) || be32(frame + 12) != be32(20)) break;
+    if (be32(frame + 4) != 0) ++commits;
+  }
+  return commits;
+}
+
+// A first start writes the table and the schema version in one commit, so no kill can
+// leave a table without its version; and a table without one (as older builds could leave
+// it) is taken as ours, not as damage.
+TEST(PreferenceStore, FirstStartIsOneCommitAndATableWithoutVersionIsNotDamage) {
+  {
+    TempDir dir;
+    PreferenceStore store(dir.path());
+    ASSERT_TRUE(store.persistent());
+    EXPECT_EQ(WalCommits(dir.file("prefs.sqlite-wal")), 1);
+  }
+  TempDir dir;
+  RawSql(dir.file("prefs.sqlite"),
+         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+         "INSERT INTO prefs VALUES('Scrivlet-Uppercase-Shape-0-Stars', 'int', 3);");
+  LogCapture log;
+  {
+    PreferenceStore store(dir.path());
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(store.GetInt("Scrivlet-Uppercase-Shape-0-Stars"), 3);
+    store.SetInt("later", 1);
+    EXPECT_TRUE(store.Flush());
+  }
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
+  EXPECT_TRUE(FilesStartingWith(dir.path(), "prefs.sqlite.corrupt-").empty());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.file("prefs.sqlite").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* v = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &v, nullptr);
+  ASSERT_EQ(sqlite3_step(v), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(v, 0), 1) << "the version is written now";
+  sqlite3_finalize(v);
+  sqlite3_close(db);
+}
+
+TEST(PreferenceStore, ABatchHoldsFlushesBackAndCommitsOnceWhenTheOutermostEnds) {
+  TempDir dir;
+  PreferenceStore store(dir.path());
+  const size_t before = store.commits();
+  {
+    PreferenceStore::Batch outer(store);
+    store.SetInt("stars", 3);
+    EXPECT_TRUE(store.Flush());
+    {
+      PreferenceStore::Batch inner(store);
+      store.SetInt("locked", 0);
+      store.Flush();
+    }
+    store.SetString("colour", "1,0,0,1");
+    store.Flush();
+    EXPECT_EQ(store.commits(), before) << "nothing is written before the outermost batch ends";
+    EXPECT_EQ(store.PendingChanges(), 3u);
+  }
+  EXPECT_EQ(store.commits(), before + 1);
+  EXPECT_EQ(store.PendingChanges(), 0u);
+  { PreferenceStore::Batch empty(store); }
+  EXPECT_EQ(store.commits(), before + 1) << "a batch without changes writes nothing";
+}
+
+// Runs `check` in a child process without root's power to read and write everything (so
+// file modes mean what they say) and returns what it reported; empty means all was well.
+std::string RunUnprivileged(const std::function<std::string()>& check) {
+  int out[2];
+  if (pipe(out) != 0) return "pipe failed";
+  pid_t child = fork();
+  if (child < 0) return "fork failed";
+  if (child == 0) {
+    close(out[0]);
+    std::string report;
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) report = "could not drop root";
+    if (report.empty()) report = check();
+    if (write(out[1], report.data(), report.size()) < 0) _exit(3);
+    _exit(0);
+  }
+  close(out[1]);
+  std::string report;
+  char buf[256];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (the child failed)";
+  return report;
+}
+
+// A file the store may read but not write, or not read at all, is not damage: it stays as
+// it is, what can be read is loaded, and saving fails with a log line instead of moving
+// the child's progress aside.
+TEST(PreferenceStore, FilesItMayNotWriteOrReadAreKeptAsTheyAre) {
+  struct Case {
+    const char* name;
+    mode_t fileMode, folderMode;
+    bool killedWithWal;  // the last writer was killed: a -wal and -shm are left behind
+    bool readable;
+  } cases[] = {
+      {"read-only file", 0444, 0755, false, true},
+      {"read-only folder", 0644, 0555, false, true},
+      {"read-only folder with a -wal left by a kill", 0644, 0555, true, true},
+      {"unreadable file", 0000, 0755, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    if (c.killedWithWal) {
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        PreferenceStore store(dir.path());
+        store.SetInt("stars", 3);
+        _exit(store.Flush() ? 0 : 1);  // no close: the -wal keeps the commit
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      ASSERT_TRUE(fs::exists(dir.file("prefs.sqlite-wal")));
+    } else {
+      PreferenceStore store(dir.path());
+      store.SetInt("stars", 3);
+    }
+    const std::string bytes = ReadBytes(dir.file("prefs.sqlite"));
+    const std::string wal = ReadBytes(dir.file("prefs.sqlite-wal"));
+    // The unprivileged child owns the files, so their modes are what stops it.
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+      if (geteuid() == 0) {
+        ASSERT_EQ(chown(e.path().c_str(), 65534, 65534), 0);
+      }
+      chmod(e.path().c_str(), c.fileMode);
+    }
+    if (geteuid() == 0) {
+      ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), 0);
+    }
+    chmod(dir.path().c_str(), c.folderMode);
+
+    std::string report = RunUnprivileged([&] {
+      std::string failures;
+      auto expect = [&](bool ok, const std::string& what) {
+        if (!ok) failures += what + "; ";
+      };
+      LogCapture log;
+      PreferenceStore store(dir.path());
+      expect(!store.persistent(), "it says it can save");
+      expect(store.readOnly() == c.readable, "readOnly() is wrong");
+      expect(store.GetInt("stars", -1) == (c.readable ? 3 : -1), "stars read " + std::to_string(store.GetInt("stars", -1)));
+      expect(log.Lines().size() == 1 && log.Lines()[0].level == LogLevel::Error &&
+                 log.Lines()[0].text.find(dir.file("prefs.sqlite")) != std::string::npos &&
+                 log.Lines()[0].text.find("damaged") == std::string::npos,
+             "not one error naming the file without calling it damaged");
+      log.Clear();
+      store.SetInt("stars", 1);
+      expect(!store.Flush(), "the flush claims success");
+      if (c.readable)
+        expect(log.Lines().size() == 1 && log.Lines()[0].text.find("could not save") != std::string::npos,
+               "a failed flush says nothing");
+      return failures;
+    });
+    chmod(dir.path().c_str(), 0755);
+    for (const auto& e : fs::directory_iterator(dir.path())) chmod(e.path().c_str(), 0644);
+    EXPECT_EQ(report, "");
+    EXPECT_TRUE(ReadBytes(dir.file("prefs.sqlite")) == bytes) << "the file was changed";
+    EXPECT_TRUE(ReadBytes(dir.file("prefs.sqlite-wal")) == wal) << "the -wal was changed";
+    EXPECT_TRUE(FilesStartingWith(dir.path(), "prefs.sqlite.corrupt-").empty());
+    PreferenceStore again(dir.path());
+    EXPECT_EQ(again.GetInt("stars"), 3) << "the file is intact once it may be used again";
+  }
+}
+
+// File system errors are not thrown at the game: the store logs and runs in memory.
+TEST(PreferenceStore, ASymlinkLoopRunsInMemoryAndIsLeftAlone) {
+  struct Case {
+    const char* name;
+    std::string linkName;  // relative to the temporary folder
+    std::string storeFolder;
+  } cases[] = {
+      {"the file", "prefs.sqlite", ""},
+      {"the folder", "data", "data"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::create_symlink(c.linkName, dir.file(c.linkName));  // points at itself
+    LogCapture log;
+    PreferenceStore store(c.storeFolder.empty() ? dir.path() : dir.file(c.storeFolder));
+    EXPECT_FALSE(store.persistent());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    store.SetInt("k", 2);
+    EXPECT_EQ(store.GetInt("k"), 2);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(fs::is_symlink(dir.file(c.linkName)));
+    EXPECT_TRUE(FilesStartingWith(dir.path(), "prefs.sqlite.corrupt-").empty());
   }
 }
 
