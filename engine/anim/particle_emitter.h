@@ -1,5 +1,6 @@
 #pragma once
-// A small particle simulation (no drawing: a renderer reads particles()).
+// A small particle simulation (no drawing: a renderer reads particles() through the
+// ParticleSource interface).
 //
 // While `emitting`, particles are born at `rate` per second (fractions carry over between
 // frames) and by `bursts` at their times in each cycle of `duration` seconds; a cycle
@@ -19,6 +20,7 @@
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/interfaces.h"
 
 namespace engine {
 
@@ -32,17 +34,7 @@ struct ParticleBurst {
   }
 };
 
-struct Particle {
-  Vec3 position{0};  // world
-  Vec2 velocity{0};  // world units per second
-  float age = 0;
-  float lifetime = 1;
-  Color color;
-  float size = 1;
-  Vec3 local{0};  // position relative to the emitter, when simulating in local space
-};
-
-class ParticleEmitter : public Component {
+class ParticleEmitter : public Component, public ParticleSource {
  public:
   bool emitting = true;
   float duration = 5;
@@ -101,7 +93,7 @@ class ParticleEmitter : public Component {
   void Clear();
   void SetSeed(uint32_t s);
 
-  const std::vector<Particle>& particles() const { return particles_; }
+  const std::vector<Particle>& particles() const override { return particles_; }
   int particleCount() const { return static_cast<int>(particles_.size()); }
   // Seconds into the current cycle.
   float cycleTime() const { return cycleTime_; }

@@ -80,7 +80,7 @@ class Collider2D : public Component {
  private:
   friend struct PhysicsAccess;
 
-  // Physics bookkeeping, owned by engine/physics/physics2d.cpp.
+  // Physics bookkeeping, kept by engine/physics/world_sync.cpp.
   int registryIndex_ = -1;
   b2Body* ownBody_ = nullptr;  // the static body of a collider without a rigidbody
   b2Body* body_ = nullptr;     // the body its fixtures hang on (own or the rigidbody's)

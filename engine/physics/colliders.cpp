@@ -13,6 +13,11 @@ bool PointsDiffer(const std::vector<Vec2>& points, Vec2 offset, const ColliderSh
 }
 }  // namespace
 
+const std::string& Collider2D::tag() const {
+  static const std::string none;
+  return gameObject() ? gameObject()->tag : none;
+}
+
 bool Collider2D::ShapeDiffers(const ColliderShape& built) const {
   ColliderShape now;
   BuildShape(now);

@@ -17,6 +17,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/platform/input_script.h"
 #include "engine/platform/scene_render_hooks.h"
+#include "engine/platform/ui_frame_hooks.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_device.h"
 #include "engine/routine/scheduler.h"
@@ -220,6 +221,9 @@ bool Engine::Init(const EngineOptions& options) {
   if (options.audio) Audio::Init();  // without a sound device the game goes on silently
   PreferenceStore::Open(options.dataDir.empty() ? PreferenceStore::DefaultDirectory() : options.dataDir);
   RegisterEngineComponents();
+  // Installed first, so pointer dispatch runs before the pre-update canvas fit: a touch hits
+  // the canvases as the last drawn frame showed them.
+  InstallUiFrameHooks();
   InstallSceneRenderer();
 
   s.hasScript = false;
@@ -304,6 +308,7 @@ void Engine::Shutdown() {
   Scheduler::Main().Clear();
   PreferenceStore::CloseInstance();
   UninstallSceneRenderer();
+  UninstallUiFrameHooks();
   s.hooks.clear();
   s.device.reset();
   if (s.window) SDL_DestroyWindow(s.window);

@@ -1,7 +1,7 @@
 #pragma once
-// Plugs the scene renderer into the engine's frame: canvases are fitted to the camera before
-// the pointer is dispatched (pre-update) and the scene is drawn in the draw phase, skipped
-// when the frame is unchanged.
+// Plugs the scene renderer into the engine's frame: canvases are fitted to the camera in the
+// pre-update phase (after pointer dispatch, see Engine::Init) and the scene is drawn in the
+// draw phase, skipped when the frame is unchanged.
 namespace engine {
 // Attaches the render context to the engine's device and adds the hooks; calling it again
 // replaces the hooks (safe after a re-Init).

@@ -10,7 +10,6 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/interfaces.h"
 #include "engine/scene/scene_object.h"
-#include "engine/ui/text_sink.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/anim/particle_emitter.h"
 #include "engine/render/fill_geometry.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_device.h"
+#include "engine/scene/interfaces.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -35,7 +35,7 @@ TextureHandle Dot() {
 }  // namespace
 
 void ParticleRenderer::Draw(DrawContext& ctx) {
-  auto* emitter = GetComponent<ParticleEmitter>();
+  auto* emitter = GetComponent<ParticleSource>();
   if (!emitter || emitter->particles().empty()) return;
   const Sprite* s = sprite && sprite->valid() ? sprite.get() : nullptr;
   TextureHandle texture = s ? s->texture : Dot();

@@ -1,7 +1,7 @@
 #pragma once
-// Draws the particles of the ParticleEmitter on the same object: one quad per particle at
-// its world position, its size wide, in its colour; the sprite's picture, or a soft round
-// dot without one.
+// Draws the particles of the ParticleSource on the same object (a particle emitter): one
+// quad per particle at its world position, its size wide, in its colour; the sprite's
+// picture, or a soft round dot without one.
 #include "engine/render/renderers.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #include "engine/ui/input_field.h"
 
 #include "engine/input/input.h"
+#include "engine/scene/interfaces.h"
 #include "engine/scene/scene_object.h"
-#include "engine/ui/text_sink.h"
 
 namespace engine {
 

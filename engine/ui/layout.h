@@ -12,8 +12,8 @@
 // layout element ignores layout are left alone.
 //
 // When it runs: every frame, after the routines and before LateUpdate and drawing, over the
-// live scenes (Layout::RebuildAll, installed as a post-routines engine hook by
-// RegisterUiComponents). Values are only written when they change, so a still layout leaves
+// live scenes (Layout::RebuildAll, installed as a post-routines frame hook by the platform
+// at start-up). Values are only written when they change, so a still layout leaves
 // its transforms still. Code that needs the result at once (a scroll snap measuring its
 // pages) calls Layout::Rebuild on the subtree.
 #include "engine/core/math.h"

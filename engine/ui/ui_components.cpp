@@ -1,6 +1,5 @@
 #include "engine/ui/ui_components.h"
 
-#include "engine/platform/engine.h"
 #include "engine/scene/registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -54,12 +53,6 @@ void RegisterUiComponents() {
   R::Register<ContentSizeFitter>("ContentSizeFitter");
   R::Register<SafeArea>("SafeArea");
   R::Handler("Apply", &SafeArea::Apply);
-
-  static int pointerHook = 0, layoutHook = 0;
-  Engine::RemoveHook(pointerHook);
-  Engine::RemoveHook(layoutHook);
-  pointerHook = Engine::AddHook(HookPhase::PreUpdate, [] { EventSystem::Process(); });
-  layoutHook = Engine::AddHook(HookPhase::PostRoutines, [] { Layout::RebuildAll(); });
 }
 
 }  // namespace engine

@@ -1,12 +1,12 @@
 // Pointer dispatch and the widgets it drives: buttons, toggles, sliders, the input field,
 // canvas groups.
 #include "engine/scene/draw_order.h"
+#include "engine/scene/interfaces.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
-#include "engine/ui/text_sink.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
 #include "ui_test_support.h"
