@@ -21,7 +21,9 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The game alone: a newcomer's first `make run` need not build every test and benchmark.
+run: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target scrivlet
 	$(BUILD)/scrivlet $(ARGS)
 
 test: build

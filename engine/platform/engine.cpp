@@ -202,6 +202,15 @@ bool Engine::Init(const EngineOptions& options) {
       return false;
     }
     s.sdlVideo = true;
+    // With no display SDL falls back to a driver that draws nowhere, and the game would run
+    // on unseen. A window nobody can see is only wanted when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string chosen = driver ? driver : "";
+    if ((chosen == "offscreen" || chosen == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+      Log::Error("there is no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                 "run it on a desktop, or use --headless");
+      return false;
+    }
     s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 options.width, options.height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
