@@ -3,10 +3,6 @@
 // the curve smoother, lines and their animation.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include <unistd.h>
-
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/engine.h"
@@ -23,6 +19,7 @@
 #include "game/tracing/shape.h"
 #include "game/tracing/shapes_manager.h"
 #include "game/tracing/tracing_path.h"
+#include "tests/support/headless.h"
 
 namespace {
 
@@ -35,28 +32,13 @@ bool Mentions(const LogCapture& log, const std::string& text) {
   return false;
 }
 
-class Components : public ::testing::Test {
+class Components : public testsupport::HeadlessTest {
  protected:
   void SetUp() override {
-    static int run = 0;
-    data = std::filesystem::temp_directory_path() /
-           ("scrivlet-tracing-parts-" + std::to_string(::getpid()) + "-" + std::to_string(run++));
-    EngineOptions o;
-    o.headless = true;
-    o.width = 320;
-    o.height = 180;
-    o.audio = false;
-    o.dataDir = data.string();
-    ASSERT_TRUE(Engine::Init(o));
+    ASSERT_TRUE(headless.Start(testsupport::kSmallWidth, testsupport::kSmallHeight, /*audio=*/false));
     RegisterGameComponents();
     SceneManager::RegisterScene("Empty", [](Scene&) {});
     SceneManager::LoadScene("Empty");
-  }
-  void TearDown() override {
-    Engine::Shutdown();
-    ClearTemplateCache();
-    ShapesManager::shapesManagerReference.clear();
-    std::filesystem::remove_all(data);
   }
   static void Frames(int n, float dt = 1.0f / 60) {
     for (int i = 0; i < n; ++i) Engine::Frame(dt);
@@ -107,7 +89,6 @@ class Components : public ::testing::Test {
     return path;
   }
 
-  std::filesystem::path data;
 };
 
 // --- catalogues -------------------------------------------------------------------------
