@@ -187,7 +187,9 @@ TEST_F(SceneRender, CanvasMapsItsReferenceResolutionOntoTheScreen) {
       EXPECT_NEAR(b.y, c.h, 0.01f);
     }
     // Between the two, the reference overflows one axis and underfills the other.
-    if (c.match == 0.5f && c.w * 1080 != c.h * 1920) EXPECT_TRUE((a.x < 0) != (a.y < 0));
+    if (c.match == 0.5f && c.w * 1080 != c.h * 1920) {
+      EXPECT_TRUE((a.x < 0) != (a.y < 0));
+    }
   }
 }
 

@@ -128,7 +128,9 @@ TEST_F(Components, CollectedStarsAndStarsRate) {
     SCOPED_TRACE(prefix);
     EXPECT_EQ(m->collectedStars, c.collected);
     EXPECT_EQ(m->GetStarsRate(), c.rate);
-    if (!c.stored.empty() && c.stored[0] == 9) EXPECT_EQ(m->shapes[0].starsNumber, StarsNumber::ZERO);
+    if (!c.stored.empty() && c.stored[0] == 9) {
+      EXPECT_EQ(m->shapes[0].starsNumber, StarsNumber::ZERO);
+    }
   }
 }
 
@@ -273,7 +275,9 @@ TEST_F(Components, AutoFillTopsUpAndStopsAtFull) {
   EXPECT_FLOAT_EQ(seen.back(), 1.0f);
   for (size_t i = 1; i < seen.size(); ++i) {
     EXPECT_LE(seen[i], 1.0f);
-    if (seen[i - 1] < 1) EXPECT_NEAR(seen[i] - seen[i - 1], std::min(0.02f, 1 - seen[i - 1]), 1e-4f);
+    if (seen[i - 1] < 1) {
+      EXPECT_NEAR(seen[i] - seen[i - 1], std::min(0.02f, 1 - seen[i - 1]), 1e-4f);
+    }
   }
 }
 
@@ -311,7 +315,9 @@ TEST(BezierSmoother, HandlesAndSamples) {
   EXPECT_NEAR(drawn.back().x, 2, 1e-6f);
   for (size_t i = 0; i < drawn.size(); ++i) {
     EXPECT_NEAR(drawn[i].y, 0, 1e-6f);
-    if (i) EXPECT_GT(drawn[i].x, drawn[i - 1].x) << "no sample repeated where segments meet";
+    if (i) {
+      EXPECT_GT(drawn[i].x, drawn[i - 1].x) << "no sample repeated where segments meet";
+    }
   }
   // A bend is sampled densely, every sample closer than the threshold or nearly straight.
   b.Interpolate({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, 0.3f);
