@@ -24,6 +24,7 @@ TempDir::TempDir(const std::string& label) {
           ("scrivlet-" + label + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);  // left over by a crashed run with the same pid
+  std::filesystem::create_directories(path_, ec);
 }
 
 TempDir::~TempDir() {

@@ -28,7 +28,7 @@ inline constexpr float kStep = 1.0f / 60.0f;
 // `dataDir`; `audio` opens the silent sound device (sources play, nobody hears them).
 engine::EngineOptions HeadlessOptions(int width, int height, const std::string& dataDir, bool audio = true);
 
-// A directory of its own under the system's temporary directory (named after `label`,
+// A new, empty directory under the system's temporary directory (named after `label`,
 // the process and a counter), removed with everything in it when this goes.
 class TempDir {
  public:
