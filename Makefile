@@ -3,11 +3,19 @@ BUILD ?= build
 SAN ?= 0
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
+# WERROR=1 makes every compiler warning an error (what CI runs).
+WERROR ?= 0
+
 ifeq ($(SAN),1)
   BUILD := build-san
   CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Debug -DSCRIVLET_SANITIZE=ON
 else
   CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
+endif
+ifeq ($(WERROR),1)
+  CMAKE_FLAGS += -DSCRIVLET_WERROR=ON
+else
+  CMAKE_FLAGS += -DSCRIVLET_WERROR=OFF
 endif
 
 .PHONY: run test build deps bench perf e2e clean
@@ -18,7 +26,9 @@ deps:
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
+# Configured every time, so that WERROR (or a changed flag) reaches an existing build tree.
 build: deps $(BUILD)/CMakeCache.txt
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The game alone: a newcomer's first `make run` need not build every test and benchmark.

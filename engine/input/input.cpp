@@ -20,7 +20,7 @@ struct Event {
   int id = 0;  // finger, button or key
   Vec2 position{0, 0};
   bool down = false;
-  std::string text;
+  std::string text{};
 };
 
 struct TrackedTouch {
@@ -55,7 +55,7 @@ struct State {
   std::array<bool, kMouseButtonCount> buttonHeld{};
   std::array<bool, kMouseButtonCount> buttonWasHeld{};
   std::array<Edge, static_cast<size_t>(Key::Count)> keys{};
-  std::string text;
+  std::string text{};
 };
 
 State& S() {

@@ -11,6 +11,7 @@
 #include "engine/scene/loader.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
+#include "tests/support/headless.h"
 
 namespace animtest {
 
@@ -35,10 +36,10 @@ struct Receiver : Component {
   void HitWith(std::string s) { args.push_back(s); }
 };
 
-class AnimTest : public ::testing::Test {
+class AnimTest : public testsupport::ProcessStateTest {
  protected:
   void SetUp() override {
-    Time::Reset();
+    ProcessStateTest::SetUp();
     RegisterAnimComponents();
     ComponentRegistry::Register<Swatch>("Swatch");
     ComponentRegistry::Register<Receiver>("Receiver");
@@ -46,11 +47,6 @@ class AnimTest : public ::testing::Test {
     ComponentRegistry::Handler("HitWith", &Receiver::HitWith);
     SceneManager::RegisterScene("Empty", [](Scene&) {});
     SceneManager::LoadScene("Empty");
-  }
-  void TearDown() override {
-    Scheduler::Main().Clear();
-    SceneManager::Shutdown();
-    Time::Reset();
   }
 
   static void Frame(float dt) {

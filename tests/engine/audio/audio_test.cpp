@@ -20,6 +20,7 @@
 #include "engine/scene/loader.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
+#include "tests/support/headless.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -98,18 +99,15 @@ void Frame() {
   SceneManager::RunEndOfFrame();
 }
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public testsupport::ProcessStateTest {
  protected:
   void SetUp() override {
+    ProcessStateTest::SetUp();
     ASSERT_TRUE(Audio::Init());
     RegisterAudioComponents();
     SceneManager::RegisterScene("AudioEmpty", [](Scene&) {});
     SceneManager::RegisterScene("AudioOther", [](Scene&) {});
     SceneManager::LoadScene("AudioEmpty");
-  }
-  void TearDown() override {
-    SceneManager::Shutdown();
-    Audio::Shutdown();
   }
 
   AudioSource* Source(const std::string& clipPath, bool loop = false) {

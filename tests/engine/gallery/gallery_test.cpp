@@ -3,7 +3,6 @@
 // tapped and dragged, and the gallery goes still (no redraws) once nothing moves.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "tests/support/headless.h"
 
 using namespace engine;
 
@@ -29,23 +29,12 @@ constexpr int kW = 1920, kH = 1080;
 constexpr float kDt = 1.0f / 60;
 constexpr int kFinger = 1;
 
-class Gallery : public ::testing::Test {
+class Gallery : public testsupport::HeadlessTest {
  protected:
   void SetUp() override {
-    data = std::filesystem::temp_directory_path() / ("scrivlet-gallery-" + std::to_string(::getpid()));
-    EngineOptions o;
-    o.headless = true;
-    o.width = kW;
-    o.height = kH;
-    o.audio = false;
-    o.dataDir = data.string();
-    ASSERT_TRUE(Engine::Init(o));
+    ASSERT_TRUE(headless.Start(kW, kH, /*audio=*/false));
     ASSERT_TRUE(SceneManager::LoadScene("Gallery"));
     for (int i = 0; i < 3; ++i) Engine::Frame(kDt);
-  }
-  void TearDown() override {
-    Engine::Shutdown();
-    std::filesystem::remove_all(data);
   }
 
   static SceneObject* Widget(const std::string& path) {
@@ -101,7 +90,6 @@ class Gallery : public ::testing::Test {
   }
 
   LogCapture log;  // from before the scene loads
-  std::filesystem::path data;
 };
 
 TEST_F(Gallery, LoadsAndRunsWithoutWarningsOrErrors) {

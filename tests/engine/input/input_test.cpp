@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "tests/support/headless.h"
 
 namespace engine {
 namespace {
@@ -37,11 +38,7 @@ struct Case {
   std::vector<Frame> frames;
 };
 
-class InputTest : public ::testing::Test {
- protected:
-  void SetUp() override { Input::Reset(); }
-  void TearDown() override { Input::Reset(); }
-};
+class InputTest : public testsupport::ProcessStateTest {};
 
 TEST_F(InputTest, TouchPhasesFrameByFrame) {
   auto none = [] {};

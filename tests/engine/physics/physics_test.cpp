@@ -14,22 +14,19 @@
 #include "engine/scene/loader.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
+#include "tests/support/headless.h"
 
 using namespace engine;
 
 namespace {
 
-class Physics : public ::testing::Test {
+class Physics : public testsupport::ProcessStateTest {
  protected:
   void SetUp() override {
+    ProcessStateTest::SetUp();
     RegisterPhysicsComponents();
     SceneManager::RegisterScene("Empty", [](Scene&) {});
     SceneManager::LoadScene("Empty");
-    Physics2D::Reset();
-  }
-  void TearDown() override {
-    SceneManager::Shutdown();
-    Physics2D::Reset();
   }
 
   static SceneObject* Make(const std::string& name, Vec3 pos = {0, 0, 0}, float degrees = 0,

@@ -12,6 +12,7 @@
 #include "engine/scene/loader.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
+#include "tests/support/headless.h"
 
 using namespace engine;
 
@@ -45,16 +46,10 @@ Routine Forever(int* destroyed, int* ticks) {
   }
 }
 
-class Runner : public ::testing::Test {
+class Runner : public testsupport::HeadlessTest {
  protected:
   void SetUp() override {
-    data = std::filesystem::temp_directory_path() / ("scrivlet-runner-" + std::to_string(::getpid()));
-    EngineOptions o;
-    o.headless = true;
-    o.width = 400;
-    o.height = 200;
-    o.dataDir = data.string();
-    ASSERT_TRUE(Engine::Init(o));
+    ASSERT_TRUE(headless.Start(400, 200));
     ComponentRegistry::Register<Recorder>("Recorder");
     SceneManager::RegisterScene("Stage", [](Scene& s) {
       LoadSceneJson(s, Json::parse(R"({"objects": [
@@ -64,11 +59,6 @@ class Runner : public ::testing::Test {
     });
     SceneManager::LoadScene("Stage");
   }
-  void TearDown() override {
-    Engine::Shutdown();
-    std::filesystem::remove_all(data);
-  }
-  std::filesystem::path data;
 };
 
 TEST_F(Runner, ScriptedTouchesArriveOnTheirFramesAtTheirPlaces) {
@@ -105,7 +95,7 @@ TEST_F(Runner, RoutinesStopWithTheirObjectAndRunTheirDestructors) {
 }
 
 TEST_F(Runner, ScreenshotIsWrittenOnItsFrame) {
-  auto file = data / "shot.png";
+  auto file = headless.dataDir().path() / "shot.png";
   Engine::ScheduleScreenshot(Time::frameCount + 2, file.string());
   Engine::Frame(0.01f);
   EXPECT_FALSE(std::filesystem::exists(file));

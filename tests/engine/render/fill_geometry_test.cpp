@@ -134,8 +134,9 @@ TEST(FillGeometry, AreaGrowsWithAmountAndStaysInsideTheQuad) {
           AppendFilledQuad(mesh, kQuad, UvRect{}, {method, origin, cw, amount});
           float area = MeshArea(mesh);
           // Linear fills grow linearly; radial ones at least monotonically.
-          if (method == M::Horizontal || method == M::Vertical)
+          if (method == M::Horizontal || method == M::Vertical) {
             EXPECT_NEAR(area, amount * kQuad.width * kQuad.height, 1.0f);
+          }
           EXPECT_GE(area, previous - 1e-2f) << static_cast<int>(method) << " " << origin << " " << cw << " " << amount;
           previous = area;
           for (const Vertex& v : mesh.vertices) {

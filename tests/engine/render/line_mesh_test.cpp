@@ -57,8 +57,12 @@ TEST(LineMesh, OuterFringeFadesToTransparent) {
     float d = std::abs(v.pos.y);
     if (v.pos.x >= 0 && v.pos.x <= 10) maxDistance = std::max(maxDistance, d);
     // Outermost vertices carry alpha 0, the core alpha 1.
-    if (std::abs(d - 0.525f) < 1e-4f) EXPECT_EQ(v.color.a, 0.0f);
-    if (d < 0.48f && v.pos.x >= 0 && v.pos.x <= 10) EXPECT_EQ(v.color.a, 1.0f);
+    if (std::abs(d - 0.525f) < 1e-4f) {
+      EXPECT_EQ(v.color.a, 0.0f);
+    }
+    if (d < 0.48f && v.pos.x >= 0 && v.pos.x <= 10) {
+      EXPECT_EQ(v.color.a, 1.0f);
+    }
   }
   EXPECT_NEAR(maxDistance, 0.525f, 1e-4f);
 }

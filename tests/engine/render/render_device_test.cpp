@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/fill_geometry.h"
+#include "tests/support/headless.h"
 
 namespace engine {
 namespace {
@@ -30,11 +31,8 @@ class RenderDeviceTest : public ::testing::Test {
     ASSERT_TRUE(device);
     device->Clear(Color::Black());
   }
-  std::string TempPath(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("scrivlet_render_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-  }
+  std::string TempPath(const std::string& name) { return (temp.path() / name).string(); }
+  testsupport::TempDir temp{"render"};
   std::unique_ptr<RenderDevice> device;
 };
 

@@ -37,10 +37,18 @@ TEST(Sprite, NineSliceKeepsCornersAndStretchesTheMiddle) {
     xs.insert(v.pos.x);
     ys.insert(v.pos.y);
     // Corners map to the sprite's border texels exactly.
-    if (v.pos.x == 10) EXPECT_NEAR(v.uv.x, 0.2f, 1e-6f);
-    if (v.pos.x == 190) EXPECT_NEAR(v.uv.x, 0.3f, 1e-6f);
-    if (v.pos.y == 10) EXPECT_NEAR(v.uv.y, 0.8f, 1e-6f);
-    if (v.pos.y == 70) EXPECT_NEAR(v.uv.y, 0.6f, 1e-6f);
+    if (v.pos.x == 10) {
+      EXPECT_NEAR(v.uv.x, 0.2f, 1e-6f);
+    }
+    if (v.pos.x == 190) {
+      EXPECT_NEAR(v.uv.x, 0.3f, 1e-6f);
+    }
+    if (v.pos.y == 10) {
+      EXPECT_NEAR(v.uv.y, 0.8f, 1e-6f);
+    }
+    if (v.pos.y == 70) {
+      EXPECT_NEAR(v.uv.y, 0.6f, 1e-6f);
+    }
   }
   EXPECT_EQ(xs, (std::set<float>{0, 10, 190, 200}));
   EXPECT_EQ(ys, (std::set<float>{0, 10, 70, 80}));

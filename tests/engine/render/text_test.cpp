@@ -67,7 +67,9 @@ TEST_F(TextTest, LayoutWrapsAndAligns) {
     EXPECT_LE(l.width, 200) << l.text;
     EXPECT_NEAR(l.topLeft.x + l.width / 2.0f, 200, 1.0f) << l.text;  // centred
     EXPECT_EQ(l.text.front() != ' ' && l.text.back() != ' ', true) << "'" << l.text << "'";
-    if (i > 0) EXPECT_EQ(l.topLeft.y - layout.lines[i - 1].topLeft.y, lineHeight);
+    if (i > 0) {
+      EXPECT_EQ(l.topLeft.y - layout.lines[i - 1].topLeft.y, lineHeight);
+    }
   }
   EXPECT_NEAR(layout.lines.front().topLeft.y + layout.height / 2.0f, 250, 1.0f);  // middle
 

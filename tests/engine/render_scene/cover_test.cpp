@@ -1,8 +1,6 @@
 // A background that covers its rect keeps its aspect and cuts off what overflows.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/platform/engine.h"
 #include "engine/render/graphic.h"
 #include "engine/render/render_context.h"
@@ -10,19 +8,15 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/loader.h"
 #include "engine/scene/scene.h"
+#include "tests/support/headless.h"
 
 using namespace engine;
 
 namespace {
 
 TEST(CoverRect, AWideSpriteInASquareShowsItsMiddle) {
-  auto data = std::filesystem::temp_directory_path() / ("scrivlet-cover-" + std::to_string(::getpid()));
-  EngineOptions o;
-  o.headless = true;
-  o.width = 400;
-  o.height = 400;
-  o.dataDir = data.string();
-  ASSERT_TRUE(Engine::Init(o));
+  testsupport::HeadlessEngine headless("cover");
+  ASSERT_TRUE(headless.Start(400, 400));
   // Four vertical bands, red | green | blue | yellow, in a 2:1 sprite.
   const uint8_t bands[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
   std::vector<uint8_t> rgba;
@@ -49,8 +43,6 @@ TEST(CoverRect, AWideSpriteInASquareShowsItsMiddle) {
   EXPECT_LT(shot.At(20, 200).r, 60);
   EXPECT_GT(shot.At(380, 200).b, 200);
   EXPECT_LT(shot.At(380, 200).g, 60);
-  Engine::Shutdown();
-  std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -2,12 +2,11 @@
 // the camera's view grows taller and the canvas fits the whole reference rect.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/platform/engine.h"
 #include "engine/render/camera.h"
 #include "engine/scene/loader.h"
 #include "engine/scene/scene.h"
+#include "tests/support/headless.h"
 
 using namespace engine;
 
@@ -19,7 +18,7 @@ struct Case {
 };
 
 TEST(Letterbox, ReferenceRectStaysOnScreenOnNarrowScreens) {
-  auto data = std::filesystem::temp_directory_path() / ("scrivlet-letterbox-" + std::to_string(::getpid()));
+  testsupport::HeadlessEngine headless("letterbox");
   std::vector<Case> cases = {
       {1920, 1080, 0, 1920, 0, 1080},     // the reference shape itself
       {1440, 1080, 0, 1440, 135, 945},    // 4:3: bars above and below
@@ -27,12 +26,7 @@ TEST(Letterbox, ReferenceRectStaysOnScreenOnNarrowScreens) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    EngineOptions o;
-    o.headless = true;
-    o.width = c.width;
-    o.height = c.height;
-    o.dataDir = data.string();
-    ASSERT_TRUE(Engine::Init(o));
+    ASSERT_TRUE(headless.Start(c.width, c.height));
     LoadSceneJson(*SceneManager::ActiveScene(), Json::parse(R"({"objects": [
       {"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
        "components": [{"type": "Camera", "orthographicSize": 5.4, "minAspect": 1.7778}]},
@@ -48,9 +42,7 @@ TEST(Letterbox, ReferenceRectStaysOnScreenOnNarrowScreens) {
     EXPECT_NEAR(lowerLeft.y, c.bottom, 2);
     EXPECT_NEAR(upperRight.x, c.right, 2);
     EXPECT_NEAR(upperRight.y, c.top, 2);
-    Engine::Shutdown();
   }
-  std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // objects with components → draw order → meshes → pixels read back.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/anim/particle_emitter.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
@@ -18,6 +16,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/loader.h"
 #include "engine/scene/scene.h"
+#include "tests/support/headless.h"
 
 using namespace engine;
 
@@ -33,18 +32,10 @@ bool Is(Rgba8 p, const Color& c) {
 // A screen of w x h pixels, a camera with 100 pixels per unit centred on the origin and a
 // canvas whose reference resolution is the screen, so one canvas unit is one pixel and the
 // canvas origin is the screen's centre.
-class SceneRender : public ::testing::Test {
+class SceneRender : public testsupport::HeadlessTest {
  protected:
   void Open(int w, int h) {
-    if (Engine::initialized()) Engine::Shutdown();
-    data = std::filesystem::temp_directory_path() / ("scrivlet-render-scene-" + std::to_string(::getpid()));
-    EngineOptions o;
-    o.headless = true;
-    o.width = w;
-    o.height = h;
-    o.dataDir = data.string();
-    o.audio = false;
-    ASSERT_TRUE(Engine::Init(o));
+    ASSERT_TRUE(headless.Start(w, h, /*audio=*/false));
     SceneObject* cam = SceneObject::Create("Camera");
     cam->tag = "MainCamera";
     cam->transform()->SetPosition({0, 0, -10});
@@ -56,10 +47,6 @@ class SceneRender : public ::testing::Test {
     canvas->referenceResolution = {static_cast<float>(w), static_cast<float>(h)};
   }
   void SetUp() override { Open(400, 400); }
-  void TearDown() override {
-    Engine::Shutdown();
-    std::filesystem::remove_all(data);
-  }
 
   // A rect child of `parent` (the canvas by default) centred at (x, y) canvas units.
   SceneObject* Rect(const char* name, float x, float y, float w, float h, SceneObject* parent = nullptr) {
@@ -82,7 +69,6 @@ class SceneRender : public ::testing::Test {
     return img.At(static_cast<int>(200 + x), static_cast<int>(200 - y));
   }
 
-  std::filesystem::path data;
   Camera* camera = nullptr;
   Canvas* canvas = nullptr;
 };
@@ -201,7 +187,9 @@ TEST_F(SceneRender, CanvasMapsItsReferenceResolutionOntoTheScreen) {
       EXPECT_NEAR(b.y, c.h, 0.01f);
     }
     // Between the two, the reference overflows one axis and underfills the other.
-    if (c.match == 0.5f && c.w * 1080 != c.h * 1920) EXPECT_TRUE((a.x < 0) != (a.y < 0));
+    if (c.match == 0.5f && c.w * 1080 != c.h * 1920) {
+      EXPECT_TRUE((a.x < 0) != (a.y < 0));
+    }
   }
 }
 

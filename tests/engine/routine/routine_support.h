@@ -10,6 +10,7 @@
 
 #include "engine/core/time.h"
 #include "engine/routine/scheduler.h"
+#include "tests/support/headless.h"
 
 namespace engine::test {
 
@@ -29,16 +30,16 @@ inline std::ostream& operator<<(std::ostream& os, const Mark& m) {
   return os << "frame " << m.frame << " " << names[static_cast<int>(m.phase)];
 }
 
-class RoutineTest : public ::testing::Test {
+class RoutineTest : public testsupport::ProcessStateTest {
  protected:
   void SetUp() override {
-    Time::Reset();
+    ProcessStateTest::SetUp();
     g_phase = Phase::Outside;
   }
   void TearDown() override {
     s.Clear();
-    Time::Reset();
     g_phase = Phase::Outside;
+    ProcessStateTest::TearDown();
   }
 
   // One frame: Time::Advance → Update (`update`) → routines → LateUpdate → render →

@@ -6,6 +6,7 @@
 #include "engine/scene/loader.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
+#include "tests/support/headless.h"
 
 using namespace engine;
 
@@ -57,14 +58,14 @@ struct Linker : Component {
   void Say(std::string s) { lastArg = s; }
 };
 
-class Copying : public ::testing::Test {
+class Copying : public testsupport::ProcessStateTest {
  protected:
   void SetUp() override {
+    ProcessStateTest::SetUp();
     ComponentRegistry::Register<Linker>("Linker");
     ComponentRegistry::Handler("Hit", &Linker::Hit);
     ComponentRegistry::Handler("Say", &Linker::Say);
   }
-  void TearDown() override { SceneManager::Shutdown(); }
 };
 
 TEST_F(Copying, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {

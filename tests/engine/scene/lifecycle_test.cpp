@@ -6,6 +6,7 @@
 #include "engine/scene/loader.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
+#include "tests/support/headless.h"
 
 using namespace engine;
 
@@ -40,15 +41,15 @@ void Frame() {
   SceneManager::RunEndOfFrame();
 }
 
-class Lifecycle : public ::testing::Test {
+class Lifecycle : public testsupport::ProcessStateTest {
  protected:
   void SetUp() override {
+    ProcessStateTest::SetUp();
     ComponentRegistry::Register<Probe>("Probe");
     SceneManager::RegisterScene("Empty", [](Scene&) {});
     SceneManager::LoadScene("Empty");
     g_calls.clear();
   }
-  void TearDown() override { SceneManager::Shutdown(); }
 
  public:
   Probe* Make(const std::string& label, bool active = true, SceneObject* parent = nullptr) {
@@ -193,6 +194,7 @@ struct SelfRemover : Component {
 };
 
 TEST(LifecycleDestroy, AnObjectThatDestroysItselfWhileWakingIsGoneSafely) {
+  testsupport::ProcessStateGuard reset;
   ComponentRegistry::Register<SelfRemover>("SelfRemover");
   SelfRemover::alive = 0;
   SceneObject* proto = Templates::Create("Manager");
@@ -203,6 +205,5 @@ TEST(LifecycleDestroy, AnObjectThatDestroysItselfWhileWakingIsGoneSafely) {
   // Outside a frame the duplicate's Destroy is immediate, during its own Awake.
   EXPECT_EQ(Instantiate(proto), nullptr);
   EXPECT_EQ(InstantiateAs(proto, "Manager", Vec3(0), Quat(1, 0, 0, 0)), nullptr);
-  SceneManager::Shutdown();
 }
 }  // namespace

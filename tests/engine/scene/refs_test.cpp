@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/scene.h"
+#include "tests/support/headless.h"
 
 using namespace engine;
 
 namespace {
 
-class Refs : public ::testing::Test {
- protected:
-  void TearDown() override { SceneManager::Shutdown(); }
-};
+class Refs : public testsupport::ProcessStateTest {};
 
 TEST_F(Refs, DestroyedObjectReadsAsNoneForEverEvenAfterSlotReuse) {
   SceneObject* a = SceneObject::Create("a");

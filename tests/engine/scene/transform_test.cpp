@@ -2,15 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/scene.h"
+#include "tests/support/headless.h"
 
 using namespace engine;
 
 namespace {
 
-class Transforms : public ::testing::Test {
- protected:
-  void TearDown() override { SceneManager::Shutdown(); }
-};
+class Transforms : public testsupport::ProcessStateTest {};
 
 void ExpectNear(Vec3 a, Vec3 b) {
   EXPECT_NEAR(a.x, b.x, 1e-4);

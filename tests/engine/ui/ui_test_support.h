@@ -12,6 +12,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/layout.h"
+#include "tests/support/headless.h"
 
 namespace uitest {
 
@@ -93,20 +94,12 @@ inline void DragPath(Vec2 from, Vec2 to, int steps) {
   Up(to);
 }
 
-class UiTest : public ::testing::Test {
+class UiTest : public testsupport::ProcessStateTest {
  protected:
   void SetUp() override {
-    Time::Reset();
-    Input::Reset();
-    EventSystem::Reset();
+    ProcessStateTest::SetUp();
     Screen::Set(1920, 1080);
     canvas = MakeRect("Canvas", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {1920, 1080});
-  }
-  void TearDown() override {
-    SceneManager::Shutdown();
-    Scheduler::Main().Clear();
-    EventSystem::Reset();
-    Input::Reset();
   }
   SceneObject* canvas = nullptr;
 };

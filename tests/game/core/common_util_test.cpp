@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "game/core/colors.h"
 #include "game/core/common_util.h"
+#include "tests/support/headless.h"
 
 using namespace scrivlet;
 using namespace engine;
@@ -26,6 +27,7 @@ TEST(CommonUtil, Conversions) {
 }
 
 TEST(CommonUtil, TagSearches) {
+  testsupport::ProcessStateGuard reset;
   SceneObject* parent = SceneObject::Create("parent");
   for (const char* n : {"Group-2", "Group-10", "Group-1"}) {
     SceneObject* o = SceneObject::Create(n, parent);
@@ -42,7 +44,6 @@ TEST(CommonUtil, TagSearches) {
   EXPECT_EQ(sorted[2]->name, "Group-2");
   CommonUtil::DisableChildern(parent);
   EXPECT_TRUE(CommonUtil::FindSceneObjectsOfTag("Group").empty());
-  SceneManager::Shutdown();
 }
 
 }  // namespace

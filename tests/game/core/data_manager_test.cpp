@@ -7,6 +7,7 @@
 #include "engine/storage/preference_store.h"
 #include "game/core/common_util.h"
 #include "game/core/data_manager.h"
+#include "tests/support/headless.h"
 
 using namespace scrivlet;
 using engine::Color;
@@ -14,18 +15,15 @@ using engine::PreferenceStore;
 
 namespace {
 
-class Store : public ::testing::Test {
+// The store on its own (no engine), in a directory of this test's.
+class Store : public testsupport::ProcessStateTest {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("scrivlet-dm-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    PreferenceStore::Open(dir.string());
+    ProcessStateTest::SetUp();
+    PreferenceStore::Open(data.str());
   }
-  void TearDown() override {
-    PreferenceStore::CloseInstance();
-    std::filesystem::remove_all(dir);
-  }
-  std::filesystem::path dir;
+  testsupport::TempDir data{"dm"};
+  const std::filesystem::path& dir = data.path();
 };
 
 void ExpectEmptyStoreValues() {

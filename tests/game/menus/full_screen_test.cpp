@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "game/menus/full_screen_game_mode.h"
 #include "game/rating/timer.h"
+#include "tests/support/headless.h"
 
 using namespace scrivlet;
 using namespace engine;
@@ -11,6 +12,7 @@ using namespace engine;
 namespace {
 
 TEST(FullScreen, TogglingBothWaysKeepsTheTimerRunning) {
+  testsupport::ProcessStateGuard reset;
   SceneObject* o = SceneObject::Create("Timer");
   Timer* timer = o->AddComponent<Timer>();
   auto* mode = SceneObject::Create("FullScreen")->AddComponent<FullScreenGameMode>();
@@ -20,8 +22,6 @@ TEST(FullScreen, TogglingBothWaysKeepsTheTimerRunning) {
   EXPECT_FALSE(timer->isPaused);
   mode->ToggleFullScreenMode();  // and back
   EXPECT_FALSE(timer->isPaused);
-  FullScreenGameMode::fullScreenEnabled = false;
-  SceneManager::Shutdown();
 }
 
 }  // namespace

@@ -42,27 +42,30 @@ class LevelButtons : public EngineTest {
   GameManager* gm = nullptr;
 };
 
-TEST_F(LevelButtons, NextWithinFiveSecondsOfAWinAdvancesExactlyOnce) {
-  struct Case {
-    const char* name;
-    float pressAt;  // seconds after the win; < 0: never pressed
-  };
-  for (const Case& c : {Case{"pressed after 2 s", 2}, Case{"pressed at once", 0.05f}, Case{"left alone", -1}}) {
-    SCOPED_TRACE(c.name);
-    ShapesManager::Shape::selectedShapeID = 0;
-    gm->CreateShape();
-    Frames(1);
-    Win();
-    if (c.pressAt >= 0) {
-      Run(c.pressAt);
-      EXPECT_EQ(ShapesManager::Shape::selectedShapeID, 0);
-      UIEvents::instance->NextClickEvent();
-      EXPECT_EQ(ShapesManager::Shape::selectedShapeID, 1);
-    }
-    Run(6);
-    EXPECT_EQ(ShapesManager::Shape::selectedShapeID, 1) << "one level on, and no second move";
+struct NextCase {
+  const char* name;  // the test's name
+  float pressAt;     // seconds after the win; < 0: never pressed
+};
+
+class NextAfterAWin : public LevelButtons, public ::testing::WithParamInterface<NextCase> {};
+
+TEST_P(NextAfterAWin, AdvancesExactlyOnceWithinFiveSeconds) {
+  const NextCase& c = GetParam();
+  Win();
+  if (c.pressAt >= 0) {
+    Run(c.pressAt);
+    EXPECT_EQ(ShapesManager::Shape::selectedShapeID, 0);
+    UIEvents::instance->NextClickEvent();
+    EXPECT_EQ(ShapesManager::Shape::selectedShapeID, 1);
   }
+  Run(6);
+  EXPECT_EQ(ShapesManager::Shape::selectedShapeID, 1) << "one level on, and no second move";
 }
+
+INSTANTIATE_TEST_SUITE_P(LevelButtons, NextAfterAWin,
+                         ::testing::Values(NextCase{"PressedAfterTwoSeconds", 2}, NextCase{"PressedAtOnce", 0.05f},
+                                           NextCase{"LeftAlone", -1}),
+                         [](const ::testing::TestParamInfo<NextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LevelButtons, ResetAsksFirstUnlessTheItemIsDone) {
   Dialog* dialog = At("Canvas/ResetShapeConfirmDialog")->GetComponent<Dialog>();

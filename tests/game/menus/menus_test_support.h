@@ -4,10 +4,7 @@
 // frames at 60 per second, taps at an object's place on screen.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -19,49 +16,25 @@
 #include "game/core/game_mode_manager.h"
 #include "game/core/shapes_manager.h"
 #include "game/game.h"
-#include "game/menus/canvas_changer.h"
-#include "game/menus/full_screen_game_mode.h"
 #include "game/tracing/shape.h"
+#include "game/core/shapes_manager.h"
+#include "tests/support/headless.h"
 
 namespace menustest {
 
 using namespace engine;
 
-constexpr float kStep = 1.0f / 60.0f;
+using testsupport::kStep;
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public testsupport::HeadlessTest {
  protected:
-  void SetUp() override {
-    static int run = 0;
-    data = std::filesystem::temp_directory_path() /
-           ("scrivlet-menus-" + std::to_string(::getpid()) + "-" + std::to_string(run++));
-    EngineOptions o;
-    o.headless = true;
-    o.width = 960;
-    o.height = 540;
-    o.dataDir = data.string();
-    ASSERT_TRUE(Engine::Init(o));
+  void SetUp() override { ASSERT_TRUE(Start()); }
+  // Starts (or restarts, on the same store) the engine with the game registered.
+  bool Start() {
+    if (!headless.Start(960, 540)) return false;
     scrivlet::RegisterGameComponents();
-    scrivlet::GameModeManager::currentGameMode = scrivlet::GameMode::TRACING;
-    scrivlet::GameModeManager::tracingInfiniteMode = false;
-    scrivlet::ShapesManager::shapesManagerReference.clear();
-    scrivlet::ShapesManager::Shape::selectedShapeID = 0;
-    scrivlet::CanvasChanger::started = false;
-    scrivlet::FullScreenGameMode::fullScreenEnabled = false;
+    return true;
   }
-  void TearDown() override {
-    Engine::Shutdown();
-    ClearTemplateCache();
-    Time::timeScale = 1;
-    Input::multiTouchEnabled = true;
-    std::filesystem::remove_all(data);
-  }
-
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) Engine::Frame(kStep);
-  }
-  // Runs frames for about `seconds`.
-  static void Run(float seconds) { Frames(static_cast<int>(seconds / kStep + 0.5f)); }
   // Runs frames until `done` holds (at most `seconds`); false when it never did.
   template <class F>
   static bool RunUntil(F done, float seconds = 10) {
@@ -125,7 +98,6 @@ class EngineTest : public ::testing::Test {
   }
 
   static constexpr int kFinger = 1;
-  std::filesystem::path data;
 };
 
 }  // namespace menustest

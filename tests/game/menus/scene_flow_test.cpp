@@ -131,7 +131,9 @@ TEST_F(SceneFlow, RequestsThatCantOrNeedntLoadLeaveTheScreenAsItIs) {
     EXPECT_EQ(loader->gameObject()->activeSelf(), c.overlayLeftOn);
     EXPECT_NEAR(loader->canvasGroup->alpha, 0.0f, 1e-4f) << "transparent";
     EXPECT_FALSE(loader->canvasGroup->blocksRaycasts);
-    if (c.log) EXPECT_TRUE(Logged(log, LogLevel::Warning, c.log));
+    if (c.log) {
+      EXPECT_TRUE(Logged(log, LogLevel::Warning, c.log));
+    }
     Tap(Vec2(480, 270));
   }
   EXPECT_EQ(Clicks(), 2) << "touches still reach the screen";

@@ -62,14 +62,7 @@ TEST_F(SettingsAudio, SlidersApplyAndStoreTheVolumesAtOnceAndARestartKeepsThem) 
   EXPECT_FLOAT_EQ(Effects()->volume, 1.0f);
 
   // A restart: the engine goes down (the store flushes on the way) and comes up again.
-  Engine::Shutdown();
-  EngineOptions o;
-  o.headless = true;
-  o.width = 960;
-  o.height = 540;
-  o.dataDir = data.string();
-  ASSERT_TRUE(Engine::Init(o));
-  RegisterGameComponents();
+  ASSERT_TRUE(Start());
   OpenSettings();
   EXPECT_FLOAT_EQ(Music()->volume, 0.0f);
   EXPECT_FLOAT_EQ(settings->musicSlider->value(), 0.0f);

@@ -105,10 +105,8 @@ TEST_F(AlbumScreen, EverythingIsOnScreenAndClearOfEachOther) {
       Engine::ScheduleScreenshot(Time::frameCount + 1, file);
       Frames(1);
     }
-    Engine::Shutdown();
-    ClearTemplateCache();
+    headless.Stop();
   }
-  StartEngine(960, 540);  // for TearDown
 }
 
 }  // namespace

@@ -4,10 +4,7 @@
 // placed by world or canvas position.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -19,45 +16,23 @@
 #include "game/core/game_mode_manager.h"
 #include "game/core/shapes_manager.h"
 #include "game/game.h"
+#include "tests/support/headless.h"
 
 namespace albumtest {
 
 using namespace engine;
 
-constexpr float kStep = 1.0f / 60.0f;
+using testsupport::kStep;
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public testsupport::HeadlessTest {
  protected:
+  // Starts (or restarts, on the same store) the engine with the UI and the game registered.
   void StartEngine(int width, int height) {
-    static int run = 0;
-    data = std::filesystem::temp_directory_path() /
-           ("scrivlet-album-" + std::to_string(::getpid()) + "-" + std::to_string(run++));
-    EngineOptions o;
-    o.headless = true;
-    o.width = width;
-    o.height = height;
-    o.audio = false;
-    o.dataDir = data.string();
-    ASSERT_TRUE(Engine::Init(o));
+    ASSERT_TRUE(headless.Start(width, height, /*audio=*/false));
     RegisterUiComponents();
     scrivlet::RegisterGameComponents();
-    scrivlet::GameModeManager::currentGameMode = scrivlet::GameMode::TRACING;
-    scrivlet::ShapesManager::shapesManagerReference.clear();
-    scrivlet::ShapesManager::Shape::selectedShapeID = 0;
   }
   void SetUp() override { StartEngine(960, 540); }
-  void TearDown() override {
-    Engine::Shutdown();
-    ClearTemplateCache();
-    Time::timeScale = 1;
-    std::filesystem::remove_all(data);
-  }
-
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) Engine::Frame(kStep);
-  }
-  // Runs frames for about `seconds` of real time.
-  static void Run(float seconds) { Frames(static_cast<int>(seconds / kStep + 0.5f)); }
 
   static Vec2 ScreenOf(const SceneObject* o) { return Vec2(Camera::main()->ScreenCentreOf(o)); }
   static void Down(Vec2 screen) {
@@ -83,7 +58,6 @@ class EngineTest : public ::testing::Test {
   }
 
   static constexpr int kFinger = 1;
-  std::filesystem::path data;
 };
 
 }  // namespace albumtest

@@ -93,7 +93,6 @@ TEST_F(Carousel, ItemsAreEvenlySpacedFromZeroToOne) {
     }
     EXPECT_EQ(SceneManager::Find("Dots")->childCount(), c.n) << "one page indicator per item";
     EXPECT_EQ(snapper->GetComponent<ScrollRect>()->movementType, MovementType::Unrestricted);
-    Engine::Shutdown();
     StartEngine(960, 540);
   }
 }
@@ -147,7 +146,6 @@ TEST_F(Carousel, ReleasedBetweenItemsItSnapsToTheNearest) {
     EXPECT_NEAR(pos(), c.restsAt, 1e-4f);
     EXPECT_FALSE(snapper->snapping());
     EXPECT_FALSE(snapper->smoothScrolling());
-    Engine::Shutdown();
     StartEngine(960, 540);
   }
 }

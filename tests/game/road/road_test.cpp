@@ -6,12 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -22,14 +19,11 @@
 #include "engine/render/graphic.h"
 #include "engine/scene/loader.h"
 #include "engine/scene/scene.h"
-#include "engine/storage/preference_store.h"
 #include "engine/ui/canvas_group.h"
 #include "game/core/data_manager.h"
 #include "game/core/game_mode_manager.h"
 #include "game/core/shapes_manager.h"
 #include "game/game.h"
-#include "game/menus/canvas_changer.h"
-#include "game/menus/full_screen_game_mode.h"
 #include "game/menus/load_album_content.h"
 #include "game/menus/scene_loader.h"
 #include "game/menus/scroll_snap_local.h"
@@ -39,6 +33,7 @@
 #include "game/tracing/game_manager.h"
 #include "game/tracing/shape.h"
 #include "game/tracing/tracing_path.h"
+#include "tests/support/headless.h"
 
 namespace {
 
@@ -46,35 +41,14 @@ using namespace engine;
 using namespace scrivlet;
 using nlohmann::json;
 
-constexpr float kStep = 1.0f / 60.0f;
 const Color kRedPencil{240 / 255.0f, 69 / 255.0f, 58 / 255.0f, 1};
 
-class Road : public ::testing::Test {
+class Road : public testsupport::HeadlessTest {
  protected:
-  void SetUp() override {
-    static int run = 0;
-    data = std::filesystem::temp_directory_path() /
-           ("scrivlet-road-" + std::to_string(::getpid()) + "-" + std::to_string(run++));
-  }
-  void TearDown() override {
-    if (Engine::initialized()) Quit();
-    std::filesystem::remove_all(data);
-  }
-
-  // A new process on the same data directory, opening at the logo as the app does.
+  // A new process on the same data directory, opening at the logo as the app does. The
+  // road reads no pixels, so a small screen will do (drawing is most of a frame's cost).
   void Launch(const std::string& trace = "") {
-    EngineOptions o;
-    o.headless = true;
-    o.width = 960;
-    o.height = 540;
-    o.audio = true;  // the silent device
-    o.dataDir = data.string();
-    ASSERT_TRUE(Engine::Init(o));
-    CanvasChanger::started = false;
-    FullScreenGameMode::fullScreenEnabled = false;
-    ShapesManager::shapesManagerReference.clear();
-    ShapesManager::Shape::selectedShapeID = 0;
-    GameModeManager::tracingInfiniteMode = false;
+    ASSERT_TRUE(headless.Start(testsupport::kSmallWidth, testsupport::kSmallHeight));
     StartGame(trace);
     if (trace.empty()) {
       ASSERT_TRUE(SceneManager::LoadScene("Logo"));
@@ -83,19 +57,10 @@ class Road : public ::testing::Test {
     ASSERT_EQ(SceneManager::ActiveSceneName(), trace.empty() ? "Logo" : "Game");
   }
   // The process ends: only the store's file is left.
-  static void Quit() {
-    PreferenceStore::Instance().Flush();
-    Engine::Shutdown();
-    ClearTemplateCache();
-    Time::timeScale = 1;
-  }
+  void Quit() { headless.Stop(); }
 
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) Engine::Frame(kStep);
-  }
-  static void Run(float seconds) { Frames(static_cast<int>(seconds / kStep + 0.5f)); }
   static bool RunUntil(const std::function<bool()>& done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kStep); ++i) {
+    for (int i = 0; i < static_cast<int>(seconds / testsupport::kStep); ++i) {
       if (done()) return true;
       Frames(1);
     }
@@ -207,8 +172,6 @@ class Road : public ::testing::Test {
       EXPECT_TRUE(Near(p->fillImage->color, kRedPencil)) << p->gameObject()->name;
     }
   }
-
-  std::filesystem::path data;
 };
 
 TEST_F(Road, FromTheLogoThroughALetterAndBackAgainAfterARestart) {
@@ -262,7 +225,7 @@ TEST_F(Road, FromTheLogoThroughALetterAndBackAgainAfterARestart) {
 // The level screen's own buttons and back key, each from a fresh level A. Steps:
 // "tap:<path>", "key" (the back key), "trace1" (the first stroke traced).
 struct LevelCase {
-  const char* name;
+  const char* name;            // the test's name
   std::vector<std::string> steps;
   const char* scene;           // where the child ends up
   bool dialogOpen;             // the reset question is showing
@@ -272,53 +235,59 @@ struct LevelCase {
   int item;                    // the item shown (-1 not checked)
 };
 
-TEST_F(Road, TheLevelScreensButtonsAndBackKey) {
-  const LevelCase cases[] = {
-      {"back key leaves for the album", {"key"}, "Album", false, false, -1, "", -1},
-      {"home leaves for the album", {"tap:Canvas/TopBar/HomeButton"}, "Album", false, false, -1, "", -1},
-      {"reset asks and freezes the letter", {"trace1", "tap:Canvas/TopBar/ResetButton"}, "Game", true, false, 1, "", 0},
-      {"reset, no: nothing lost", {"trace1", "tap:Canvas/TopBar/ResetButton", "tap:Canvas/Dialogs/ResetShapeConfirmDialog/No"},
-       "Game", false, true, 1, "", 0},
-      {"reset, yes: the letter starts over", {"trace1", "tap:Canvas/TopBar/ResetButton", "tap:Canvas/Dialogs/ResetShapeConfirmDialog/Yes"},
-       "Game", false, true, 0, "", 0},
-      {"back key closes the question first", {"trace1", "tap:Canvas/TopBar/ResetButton", "key"}, "Game", false, true, 1, "", 0},
-      {"then the back key leaves", {"tap:Canvas/TopBar/ResetButton", "key", "key"}, "Album", false, false, -1, "", -1},
-      {"a pencil is picked up", {"tap:Canvas/Pencils/PencilBlue"}, "Game", false, true, -1, "PencilBlue", 0},
-      {"next stays on a locked B", {"tap:Canvas/NextButton"}, "Game", false, true, -1, "", 0},
-  };
-  for (const LevelCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Launch("Uppercase:0");
+class LevelScreen : public Road, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(LevelScreen, ButtonsAndBackKey) {
+  const LevelCase& c = GetParam();
+  Launch("Uppercase:0");
+  Run(0.6f);
+  for (const std::string& step : c.steps) {
+    if (step == "key") {
+      BackKey();
+    } else if (step == "trace1") {
+      TraceItem(0);
+    } else {
+      Click(step.substr(4));
+    }
     Run(0.6f);
-    for (const std::string& step : c.steps) {
-      if (step == "key") {
-        BackKey();
-      } else if (step == "trace1") {
-        TraceItem(0);
-      } else {
-        Click(step.substr(4));
-      }
-      Run(0.6f);
-    }
-    ASSERT_TRUE(RunUntil([&] { return InScene(c.scene); }, 3)) << "on " << SceneManager::ActiveSceneName();
-    if (std::string(c.scene) == "Game") {
-      GameManager* gm = GameManager::instance;
-      ASSERT_NE(gm, nullptr);
-      SceneObject* question = At("Canvas/Dialogs/ResetShapeConfirmDialog");
-      EXPECT_EQ(question->activeSelf(), c.dialogOpen);
-      EXPECT_EQ(gm->isRunning, c.running);
-      if (c.firstStrokeDone >= 0) {
-        EXPECT_EQ(gm->shape->tracingPaths[0]->completed, c.firstStrokeDone == 1);
-      }
-      if (*c.pencil) {
-        EXPECT_EQ(gm->currentPencil->gameObject()->name, c.pencil);
-      }
-      if (c.item >= 0) {
-        EXPECT_EQ(ShapesManager::Shape::selectedShapeID, c.item);
-      }
-    }
-    Quit();
+  }
+  ASSERT_TRUE(RunUntil([&] { return InScene(c.scene); }, 3)) << "on " << SceneManager::ActiveSceneName();
+  if (std::string(c.scene) != "Game") return;
+  GameManager* gm = GameManager::instance;
+  ASSERT_NE(gm, nullptr);
+  SceneObject* question = At("Canvas/Dialogs/ResetShapeConfirmDialog");
+  EXPECT_EQ(question->activeSelf(), c.dialogOpen);
+  EXPECT_EQ(gm->isRunning, c.running);
+  if (c.firstStrokeDone >= 0) {
+    EXPECT_EQ(gm->shape->tracingPaths[0]->completed, c.firstStrokeDone == 1);
+  }
+  if (*c.pencil) {
+    EXPECT_EQ(gm->currentPencil->gameObject()->name, c.pencil);
+  }
+  if (c.item >= 0) {
+    EXPECT_EQ(ShapesManager::Shape::selectedShapeID, c.item);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Road, LevelScreen,
+    ::testing::Values(
+        LevelCase{"BackKeyLeavesForTheAlbum", {"key"}, "Album", false, false, -1, "", -1},
+        LevelCase{"HomeLeavesForTheAlbum", {"tap:Canvas/TopBar/HomeButton"}, "Album", false, false, -1, "", -1},
+        LevelCase{"ResetAsksAndFreezesTheLetter", {"trace1", "tap:Canvas/TopBar/ResetButton"}, "Game", true, false, 1,
+                  "", 0},
+        LevelCase{"ResetNoLosesNothing",
+                  {"trace1", "tap:Canvas/TopBar/ResetButton", "tap:Canvas/Dialogs/ResetShapeConfirmDialog/No"},
+                  "Game", false, true, 1, "", 0},
+        LevelCase{"ResetYesStartsTheLetterOver",
+                  {"trace1", "tap:Canvas/TopBar/ResetButton", "tap:Canvas/Dialogs/ResetShapeConfirmDialog/Yes"},
+                  "Game", false, true, 0, "", 0},
+        LevelCase{"BackKeyClosesTheQuestionFirst", {"trace1", "tap:Canvas/TopBar/ResetButton", "key"}, "Game", false,
+                  true, 1, "", 0},
+        LevelCase{"ThenTheBackKeyLeaves", {"tap:Canvas/TopBar/ResetButton", "key", "key"}, "Album", false, false, -1,
+                  "", -1},
+        LevelCase{"APencilIsPickedUp", {"tap:Canvas/Pencils/PencilBlue"}, "Game", false, true, -1, "PencilBlue", 0},
+        LevelCase{"NextStaysOnALockedB", {"tap:Canvas/NextButton"}, "Game", false, true, -1, "", 0}),
+    [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,10 +3,6 @@
 // the curve smoother, lines and their animation.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include <unistd.h>
-
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/engine.h"
@@ -23,6 +19,7 @@
 #include "game/tracing/line.h"
 #include "game/tracing/shape.h"
 #include "game/tracing/tracing_path.h"
+#include "tests/support/headless.h"
 
 namespace {
 
@@ -35,28 +32,13 @@ bool Mentions(const LogCapture& log, const std::string& text) {
   return false;
 }
 
-class Components : public ::testing::Test {
+class Components : public testsupport::HeadlessTest {
  protected:
   void SetUp() override {
-    static int run = 0;
-    data = std::filesystem::temp_directory_path() /
-           ("scrivlet-tracing-parts-" + std::to_string(::getpid()) + "-" + std::to_string(run++));
-    EngineOptions o;
-    o.headless = true;
-    o.width = 320;
-    o.height = 180;
-    o.audio = false;
-    o.dataDir = data.string();
-    ASSERT_TRUE(Engine::Init(o));
+    ASSERT_TRUE(headless.Start(testsupport::kSmallWidth, testsupport::kSmallHeight, /*audio=*/false));
     RegisterGameComponents();
     SceneManager::RegisterScene("Empty", [](Scene&) {});
     SceneManager::LoadScene("Empty");
-  }
-  void TearDown() override {
-    Engine::Shutdown();
-    ClearTemplateCache();
-    ShapesManager::shapesManagerReference.clear();
-    std::filesystem::remove_all(data);
   }
   static void Frames(int n, float dt = 1.0f / 60) {
     for (int i = 0; i < n; ++i) Engine::Frame(dt);
@@ -107,7 +89,6 @@ class Components : public ::testing::Test {
     return path;
   }
 
-  std::filesystem::path data;
 };
 
 // --- catalogues -------------------------------------------------------------------------
@@ -147,7 +128,9 @@ TEST_F(Components, CollectedStarsAndStarsRate) {
     SCOPED_TRACE(prefix);
     EXPECT_EQ(m->collectedStars, c.collected);
     EXPECT_EQ(m->GetStarsRate(), c.rate);
-    if (!c.stored.empty() && c.stored[0] == 9) EXPECT_EQ(m->shapes[0].starsNumber, StarsNumber::ZERO);
+    if (!c.stored.empty() && c.stored[0] == 9) {
+      EXPECT_EQ(m->shapes[0].starsNumber, StarsNumber::ZERO);
+    }
   }
 }
 
@@ -292,7 +275,9 @@ TEST_F(Components, AutoFillTopsUpAndStopsAtFull) {
   EXPECT_FLOAT_EQ(seen.back(), 1.0f);
   for (size_t i = 1; i < seen.size(); ++i) {
     EXPECT_LE(seen[i], 1.0f);
-    if (seen[i - 1] < 1) EXPECT_NEAR(seen[i] - seen[i - 1], std::min(0.02f, 1 - seen[i - 1]), 1e-4f);
+    if (seen[i - 1] < 1) {
+      EXPECT_NEAR(seen[i] - seen[i - 1], std::min(0.02f, 1 - seen[i - 1]), 1e-4f);
+    }
   }
 }
 
@@ -330,7 +315,9 @@ TEST(BezierSmoother, HandlesAndSamples) {
   EXPECT_NEAR(drawn.back().x, 2, 1e-6f);
   for (size_t i = 0; i < drawn.size(); ++i) {
     EXPECT_NEAR(drawn[i].y, 0, 1e-6f);
-    if (i) EXPECT_GT(drawn[i].x, drawn[i - 1].x) << "no sample repeated where segments meet";
+    if (i) {
+      EXPECT_GT(drawn[i].x, drawn[i - 1].x) << "no sample repeated where segments meet";
+    }
   }
   // A bend is sampled densely, every sample closer than the threshold or nearly straight.
   b.Interpolate({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, 0.3f);

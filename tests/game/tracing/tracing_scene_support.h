@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/time.h"
@@ -28,13 +30,14 @@
 #include "game/tracing/game_manager.h"
 #include "game/tracing/shape.h"
 #include "game/tracing/tracing_path.h"
+#include "tests/support/headless.h"
 
 namespace tracingtest {
 
 using namespace engine;
 using namespace scrivlet;
 
-constexpr float kStep = 1.0f / 60.0f;
+using testsupport::kStep;
 constexpr int kFinger = 0;
 
 struct SceneOptions {
@@ -43,27 +46,13 @@ struct SceneOptions {
   bool keepData = false;  // a restart: the same store as the last session
 };
 
-class TracingScene : public ::testing::Test {
+class TracingScene : public testsupport::HeadlessTest {
  protected:
-  void SetUp() override {
-    static int run = 0;
-    data = std::filesystem::temp_directory_path() /
-           ("scrivlet-tracing-" + std::to_string(::getpid()) + "-" + std::to_string(run++));
-  }
-  void TearDown() override {
-    if (Engine::initialized()) Stop();
-    std::filesystem::remove_all(data);
-  }
 
   // Starts the engine on the data directory and opens `trace` ("Uppercase:0").
   void Open(const std::string& trace, SceneOptions options = {}) {
-    EngineOptions o;
-    o.headless = true;
-    o.width = 640;  // the reference screen's shape, quick to draw
-    o.height = 360;
-    o.audio = true;  // the dummy device: sounds are played, nobody hears them
-    o.dataDir = data.string();
-    ASSERT_TRUE(Engine::Init(o));
+    // The reference screen's shape, quick to draw; sounds play on the silent device.
+    ASSERT_TRUE(headless.Start(640, 360));
     Input::touchSupported = true;  // a phone: the first finger is the pointer
     DataManager::SaveTracingModeValue(static_cast<int>(options.mode));
     if (options.untimed) DataManager::SaveTracingInfiniteStatus(true);
@@ -75,20 +64,7 @@ class TracingScene : public ::testing::Test {
     ASSERT_NE(item(), nullptr) << "no item was built for " << trace;
   }
   // The process ends: everything goes but the store's file.
-  void Stop() {
-    PreferenceStore::Instance().Flush();
-    Engine::Shutdown();
-    ClearTemplateCache();
-    ShapesManager::shapesManagerReference.clear();
-    ShapesManager::Shape::selectedShapeID = 0;
-    GameModeManager::tracingInfiniteMode = false;
-    Time::timeScale = 1;
-  }
-
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) Engine::Frame(kStep);
-  }
-  static void Run(float seconds) { Frames(static_cast<int>(seconds / kStep + 0.5f)); }
+  void Stop() { headless.Stop(); }
 
   static GameManager* gm() { return GameManager::instance; }
   static Shape* item() { return gm() ? gm()->shape.Get() : nullptr; }
@@ -170,7 +146,7 @@ class TracingScene : public ::testing::Test {
     Drag(Route(pts, step), lift);
   }
 
-  std::filesystem::path data;
+  const std::filesystem::path& data = headless.dataDir().path();
 };
 
 }  // namespace tracingtest
