@@ -15,7 +15,7 @@ using ResetSaving = EngineTest;
 TEST_F(ResetSaving, ResettingFromTheSettingsIsOnDiskAtOnce) {
   DataManager::SaveShapeStars(0, StarsNumber::THREE, "Uppercase");
   DataManager::SaveShapeLockedStatus(1, false, "Uppercase");
-  ASSERT_EQ(Get(OnDisk(data), DataManager::GetStarsStrKey(0, "Uppercase")), "3");
+  ASSERT_EQ(Get(OnDisk(headless.dataDir().str()), DataManager::GetStarsStrKey(0, "Uppercase")), "3");
   ASSERT_TRUE(SceneManager::LoadScene("Settings"));
   Frames(2);
 
@@ -25,7 +25,7 @@ TEST_F(ResetSaving, ResettingFromTheSettingsIsOnDiskAtOnce) {
   Run(0.4f);
   ASSERT_EQ(DataManager::GetShapeStars(0, "Uppercase"), StarsNumber::ZERO);
 
-  const auto disk = OnDisk(data);
+  const auto disk = OnDisk(headless.dataDir().str());
   EXPECT_EQ(Get(disk, DataManager::GetStarsStrKey(0, "Uppercase")), "(absent)");
   EXPECT_EQ(Get(disk, DataManager::GetLockedStrKey(1, "Uppercase")), "(absent)");
 }

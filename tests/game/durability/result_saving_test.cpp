@@ -38,11 +38,10 @@ TEST_F(ResultSaving, AWinIsOnDiskAtOnceInOneCommitAndOnlyWhenItIsBetter) {
       {"timed, worse than before", false, 2, true, "2", false, 2},
       {"untimed", true, 0, false, "(absent)", true, 0},
   };
-  const std::filesystem::path base = data;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    data = base.string() + "-" + std::to_string(&c - cases);
-    std::filesystem::create_directories(data);
+    // Each case starts from an empty data directory.
+    for (const auto& entry : std::filesystem::directory_iterator(data)) std::filesystem::remove_all(entry.path());
     if (c.storedStars > 0) {
       PreferenceStore& store = PreferenceStore::Open(data.string());
       store.SetInt(kStars, c.storedStars);
@@ -70,7 +69,6 @@ TEST_F(ResultSaving, AWinIsOnDiskAtOnceInOneCommitAndOnlyWhenItIsBetter) {
     EXPECT_EQ(m->collectedStars, c.collected);
     EXPECT_FALSE(m->shapes[1].isLocked);
     Stop();
-    std::filesystem::remove_all(data);
   }
 }
 
