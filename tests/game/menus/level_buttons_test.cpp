@@ -49,6 +49,9 @@ struct NextCase {
 
 class NextAfterAWin : public LevelButtons, public ::testing::WithParamInterface<NextCase> {};
 
+// Shown as its name in test listings (not as raw bytes).
+inline void PrintTo(const NextCase& c, std::ostream* os) { *os << c.name; }
+
 TEST_P(NextAfterAWin, AdvancesExactlyOnceWithinFiveSeconds) {
   const NextCase& c = GetParam();
   Win();

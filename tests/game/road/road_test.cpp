@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,9 @@ struct LevelCase {
 };
 
 class LevelScreen : public Road, public ::testing::WithParamInterface<LevelCase> {};
+
+// Shown as its name in test listings (not as raw bytes).
+inline void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
 TEST_P(LevelScreen, ButtonsAndBackKey) {
   const LevelCase& c = GetParam();
