@@ -18,6 +18,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/scene/loader.h"
 #include "engine/scene/scene.h"
 #include "game/core/data_manager.h"
@@ -171,6 +172,36 @@ void BM_TracingFrame(benchmark::State& state) {
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_TracingFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame drawn whole, as after a resize or a screenshot: every batch at 1080p.
+void BM_TracingFrameFullRedraw(benchmark::State& state) {
+  Session s(TracingMode::FILL);
+  if (!s.ok) return state.SkipWithError("the b's bowl could not be picked up");
+  for (auto _ : state) {
+    Input::Feed::TouchMove(0, Session::Screen(s.Next()));
+    Engine::RequestRedraw();
+    Engine::Frame(kStep);
+  }
+}
+BENCHMARK(BM_TracingFrameFullRedraw)->Unit(benchmark::kMillisecond);
+
+// An ink frame: the finger draws the line on. Only the line should be damage; whatever else
+// still moves on the level (a pulsing decoration, the clock) shows in damaged_px/frame.
+void BM_TracingInkOnlyFrame(benchmark::State& state) {
+  Session s(TracingMode::LINE);
+  if (!s.ok) return state.SkipWithError("the b's bowl could not be picked up");
+  GameManager* gm = GameManager::instance;
+  long frames = 0, damaged = 0;
+  for (auto _ : state) {
+    Input::Feed::TouchMove(0, Session::Screen(s.Next()));
+    Engine::Frame(kStep);
+    damaged += SceneRenderer::lastFrame().damagedPixels;
+    if (++frames % 200 == 0)
+      if (TracingPath* p = gm->selectedTracingPath.Get(); p && p->line) p->line->Reset();
+  }
+  state.counters["damaged_px/frame"] = static_cast<double>(damaged) / static_cast<double>(frames);
+}
+BENCHMARK(BM_TracingInkOnlyFrame)->Unit(benchmark::kMillisecond);
 
 // LINE mode: the finger's point is appended to the stroke's line and the line re-smoothed.
 void BM_TracingHandleInputLine(benchmark::State& state) {

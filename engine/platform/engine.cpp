@@ -28,6 +28,9 @@
 namespace engine {
 namespace {
 
+// Seconds an idle loop sleeps at most: below the clock's longest accepted frame (Time).
+constexpr double kLongestIdleWait = 0.25;
+
 struct Hook {
   int id;
   HookPhase phase;
@@ -294,12 +297,26 @@ int Engine::Run() {
       auto now = Clock::now();
       float dt = std::chrono::duration<float>(now - last).count();
       last = now;
+      long drawnBefore = s.drawn;
       Frame(dt);
-      // A still frame draws nothing and presents nothing, so vsync does not pace it: sleep
-      // until the next frame is due instead of spinning.
-      auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
-      auto left = next - Clock::now();
-      if (left > std::chrono::milliseconds(1)) std::this_thread::sleep_for(left - std::chrono::microseconds(500));
+      bool animating = s.drawn != drawnBefore || s.redraw;
+      // A still frame draws nothing and presents nothing, so vsync does not pace it: wait for
+      // the next frame instead of spinning. While something moves that is one frame
+      // interval; when the screen is still, until input arrives or a routine or timed call
+      // is due, so a still screen costs next to nothing. The wait is capped below the
+      // longest frame time the clock accepts, so game time keeps pace with real time for
+      // whatever counts it in Update.
+      double wait = interval;
+      if (!animating) wait = std::clamp(Scheduler::Main().RealSecondsUntilDue(), interval, kLongestIdleWait);
+      auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
+      auto left = std::chrono::duration<double, std::milli>(next - Clock::now()).count();
+      if (left > 1) {
+        if (animating || !s.sdlVideo) {
+          std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left - 0.5));
+        } else {
+          SDL_WaitEventTimeout(nullptr, static_cast<int>(left));
+        }
+      }
     }
     ++frames;
   }

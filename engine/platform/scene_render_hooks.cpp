@@ -3,10 +3,11 @@
 #include "engine/platform/engine.h"
 #include "engine/render/render_context.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/scene/scene.h"
 
 namespace engine {
 namespace {
-int preHook = 0, drawHook = 0;
+int preHook = 0, drawHook = 0, loadedListener = 0;
 }
 
 void InstallSceneRenderer() {
@@ -17,12 +18,15 @@ void InstallSceneRenderer() {
   drawHook = Engine::AddHook(HookPhase::Draw, [] {
     if (SceneRenderer::DrawFrame(Engine::redrawRequested())) Engine::MarkFrameDrawn();
   });
+  // A new screen is drawn whole rather than as the damage of the old one.
+  loadedListener = SceneManager::OnSceneLoaded([](Scene&) { Engine::RequestRedraw(); });
 }
 
 void UninstallSceneRenderer() {
   if (preHook) Engine::RemoveHook(preHook);
   if (drawHook) Engine::RemoveHook(drawHook);
-  preHook = drawHook = 0;
+  if (loadedListener) SceneManager::RemoveSceneLoaded(loadedListener);
+  preHook = drawHook = loadedListener = 0;
   RenderContext::Detach();
 }
 

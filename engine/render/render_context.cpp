@@ -90,7 +90,16 @@ std::shared_ptr<Sprite> LoadSpriteAsset(const std::string& authored) {
     Log::Error("sprite \"" + authored + "\": no such image " + file);
     return nullptr;
   }
-  auto sprite = std::make_shared<Sprite>(device->LoadSprite(file, ppu));
+  // The sprite holds one reference to the file's texture, given back when the last user
+  // of the sprite lets go, so leaving a screen frees the pictures only it showed. A device
+  // attached since then no longer has the texture.
+  unsigned generation = RenderContext::generation();
+  auto release = [generation](Sprite* s) {
+    if (RenderDevice* d = RenderContext::device(); d && RenderContext::generation() == generation)
+      d->ReleaseTexture(s->texture);
+    delete s;
+  };
+  std::shared_ptr<Sprite> sprite(new Sprite(device->LoadSprite(file, ppu)), release);
   sprite->border = {border[0], border[1], border[2], border[3]};
   return sprite;
 }

@@ -87,6 +87,9 @@ bool RenderDevice::Init() {
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
     Log::Warning(std::string("render: PNG support did not initialise: ") + IMG_GetError());
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  preserves_ = surface_ != nullptr ||
+               (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0);
 
   const uint8_t white[4] = {255, 255, 255, 255};
   white_ = CreateTexture(1, 1, white);
@@ -102,6 +105,8 @@ bool RenderDevice::Init() {
 }
 
 RenderDevice::~RenderDevice() {
+  for (auto& [key, st] : stretches_) SDL_DestroyTexture(st.texture);
+  stretches_.clear();
   for (auto& [id, e] : textures_)
     if (e.texture) SDL_DestroyTexture(e.texture);
   textures_.clear();
@@ -123,7 +128,12 @@ TextureSize RenderDevice::outputSize() const {
 TextureHandle RenderDevice::Adopt(SDL_Texture* texture, int width, int height, bool target, bool keep) {
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   TextureHandle h{nextId_++};
-  textures_[h.id] = Entry{texture, width, height, target, keep};
+  Entry& e = textures_[h.id];
+  e.texture = texture;
+  e.width = width;
+  e.height = height;
+  e.target = target;
+  e.keep = keep;
   return h;
 }
 
@@ -133,7 +143,10 @@ SDL_Texture* RenderDevice::Lookup(TextureHandle texture) const {
 }
 
 TextureHandle RenderDevice::LoadTexture(const std::string& path) {
-  if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
+  if (auto it = byPath_.find(path); it != byPath_.end()) {
+    if (auto e = textures_.find(it->second.id); e != textures_.end() && !e->second.path.empty()) ++e->second.users;
+    return it->second;
+  }
   TextureHandle result = placeholder_;
   SDL_Surface* surface = IMG_Load(path.c_str());
   // Stored as ARGB8888 whatever the file holds: the software renderer's triangle drawing
@@ -153,11 +166,24 @@ TextureHandle RenderDevice::LoadTexture(const std::string& path) {
     } else {
       SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
       result = Adopt(tex, surface->w, surface->h, false, true);
+      Entry& e = textures_[result.id];
+      e.users = 1;
+      e.path = path;
     }
     SDL_FreeSurface(surface);
   }
   byPath_[path] = result;
   return result;
+}
+
+void RenderDevice::ReleaseTexture(TextureHandle texture) {
+  auto it = textures_.find(texture.id);
+  if (it == textures_.end() || it->second.path.empty() || it->second.users <= 0) return;
+  if (--it->second.users > 0) return;
+  byPath_.erase(it->second.path);
+  ForgetStretches(texture.id);
+  SDL_DestroyTexture(it->second.texture);
+  textures_.erase(it);
 }
 
 TextureHandle RenderDevice::CreateTexture(int width, int height, std::span<const uint8_t> rgba) {
@@ -219,11 +245,17 @@ void RenderDevice::DestroyTexture(TextureHandle texture) {
   auto it = textures_.find(texture.id);
   if (it == textures_.end() || it->second.keep) return;
   if (target_ == texture) SetRenderTarget({});
+  ForgetStretches(texture.id);
   SDL_DestroyTexture(it->second.texture);
   textures_.erase(it);
 }
 
 bool RenderDevice::IsValid(TextureHandle texture) const { return textures_.count(texture.id) != 0; }
+
+uint32_t RenderDevice::ContentVersion(TextureHandle texture) const {
+  auto it = textures_.find(texture.id);
+  return it == textures_.end() ? 0 : it->second.version;
+}
 
 TextureSize RenderDevice::SizeOf(TextureHandle texture) const {
   auto it = textures_.find(texture.id);
@@ -249,6 +281,8 @@ bool RenderDevice::SetRenderTarget(TextureHandle target) {
       return false;
     }
     tex = it->second.texture;
+    ++it->second.version;  // whatever is drawn now changes its pixels
+    ForgetStretches(target.id);
   }
   if (SDL_SetRenderTarget(renderer_, tex) != 0) {
     Log::Error("render: cannot switch render target: " + SdlError());
@@ -269,6 +303,38 @@ void RenderDevice::Clear(const Color& c) {
     clip_.reset();
   }
   SDL_RenderClear(renderer_);
+}
+
+void RenderDevice::FillRect(const PixelRect& rect, const Color& c) {
+  if (rect.w <= 0 || rect.h <= 0) return;
+  SetClip(std::nullopt);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+  SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
+  SDL_RenderFillRect(renderer_, &r);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void RenderDevice::CopyOpaque(TextureHandle texture) {
+  auto it = textures_.find(texture.id);
+  if (it == textures_.end()) return;
+  SetClip(std::nullopt);
+  SDL_Texture* tex = it->second.texture;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  SDL_Rect dst{0, 0, it->second.width, it->second.height};
+  if (SDL_RenderCopy(renderer_, tex, nullptr, &dst) != 0) Log::Error("render: copying the frame failed: " + SdlError());
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+}
+
+void RenderDevice::SetClip(const std::optional<PixelRect>& clip) {
+  if (clip == clip_) return;
+  if (clip) {
+    SDL_Rect r{clip->x, clip->y, std::max(clip->w, 0), std::max(clip->h, 0)};
+    SDL_RenderSetClipRect(renderer_, &r);
+  } else {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  clip_ = clip;
 }
 
 namespace {
@@ -311,7 +377,84 @@ bool AsQuadCopy(std::span<const Vertex> v, QuadCopy& q) {
 
 }  // namespace
 
-bool RenderDevice::CopyUprightQuad(SDL_Texture* tex, std::span<const Vertex> vertices) {
+// Scaled copies on the software renderer go through a stretched copy of the source made
+// at the drawn size. SDL's scaled blit maps source to screen from the rectangles left after
+// clipping, rounded to whole texels, so the same image drawn under two clips (a whole frame,
+// then only a damaged part of it) came out shifted by up to half a texel along the cut;
+// stretched once and copied 1:1, every clip shows the same pixels. It is also faster: an
+// unscaled blit costs a fraction of a scaled one. Stretches are dropped when a few seconds
+// pass without drawing them, and the oldest first beyond a memory budget.
+namespace {
+constexpr long kStretchUnusedPresents = 180;
+constexpr size_t kStretchBudgetBytes = 24u << 20;
+}  // namespace
+
+SDL_Texture* RenderDevice::Stretched(uint32_t id, SDL_Texture* tex, const PixelRect& src, int width, int height) {
+  StretchKey key{id, src, width, height};
+  if (auto it = stretches_.find(key); it != stretches_.end()) {
+    it->second.lastUsed = presents_;
+    return it->second.texture;
+  }
+  SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!out) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, out);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(tex, &mode);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  SDL_Rect s{src.x, src.y, src.w, src.h}, d{0, 0, width, height};
+  int rc = SDL_RenderCopy(renderer_, tex, &s, &d);
+  SDL_SetTextureBlendMode(tex, mode);
+  SDL_SetRenderTarget(renderer_, previous);
+  // A target switch resets SDL's clip: put ours back.
+  if (clip_) {
+    SDL_Rect r{clip_->x, clip_->y, std::max(clip_->w, 0), std::max(clip_->h, 0)};
+    SDL_RenderSetClipRect(renderer_, &r);
+  }
+  if (rc != 0) {
+    SDL_DestroyTexture(out);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+  size_t bytes = static_cast<size_t>(width) * height * 4;
+  stretches_[key] = Stretch{out, presents_, bytes};
+  stretchBytes_ += bytes;
+  return out;
+}
+
+void RenderDevice::ForgetStretches(uint32_t id) {
+  for (auto it = stretches_.begin(); it != stretches_.end();) {
+    if (it->first.id != id) {
+      ++it;
+      continue;
+    }
+    SDL_DestroyTexture(it->second.texture);
+    stretchBytes_ -= it->second.bytes;
+    it = stretches_.erase(it);
+  }
+}
+
+void RenderDevice::TrimStretches() {
+  for (auto it = stretches_.begin(); it != stretches_.end();) {
+    if (presents_ - it->second.lastUsed <= kStretchUnusedPresents) {
+      ++it;
+      continue;
+    }
+    SDL_DestroyTexture(it->second.texture);
+    stretchBytes_ -= it->second.bytes;
+    it = stretches_.erase(it);
+  }
+  while (stretchBytes_ > kStretchBudgetBytes && !stretches_.empty()) {
+    auto oldest = stretches_.begin();
+    for (auto it = stretches_.begin(); it != stretches_.end(); ++it)
+      if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+    SDL_DestroyTexture(oldest->second.texture);
+    stretchBytes_ -= oldest->second.bytes;
+    stretches_.erase(oldest);
+  }
+}
+
+bool RenderDevice::CopyUprightQuad(uint32_t id, SDL_Texture* tex, std::span<const Vertex> vertices) {
   QuadCopy q;
   if (!AsQuadCopy(vertices, q)) return false;
   int tw = 0, th = 0;
@@ -324,13 +467,43 @@ bool RenderDevice::CopyUprightQuad(SDL_Texture* tex, std::span<const Vertex> ver
   src.w = static_cast<int>(std::lround(u1 * tw)) - src.x;
   src.h = static_cast<int>(std::lround(v1 * th)) - src.y;
   if (src.w <= 0 || src.h <= 0) return false;
-  SDL_FRect dst{q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0};
+  // Edges snapped to whole pixels, so the cells of a sliced panel meet without seams.
+  float x0 = std::round(q.x0), y0 = std::round(q.y0);
+  SDL_FRect dst{x0, y0, std::round(q.x1) - x0, std::round(q.y1) - y0};
+  int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+  if (preserves_ && (dw != src.w || dh != src.h)) {
+    if (SDL_Texture* stretched = Stretched(id, tex, {src.x, src.y, src.w, src.h}, dw, dh)) {
+      tex = stretched;
+      src = {0, 0, dw, dh};
+    }
+  }
   SDL_SetTextureColorMod(tex, ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b));
   SDL_SetTextureAlphaMod(tex, ToByte(q.color.a));
   int rc = SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
   if (rc != 0) Log::Error("render: copying a quad failed: " + SdlError());
+  ++drawCalls_;
+  return true;
+}
+
+bool RenderDevice::DrawTriangles(SDL_Texture* tex, std::span<const Vertex> vertices, std::span<const int> indices) {
+  auto& out = scratch_->vertices;
+  if (out.size() != vertices.size()) {  // converted once per call, however many parts
+    out.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+      const Vertex& v = vertices[i];
+      out[i].position = {v.pos.x, v.pos.y};
+      out[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+      out[i].tex_coord = {v.uv.x, v.uv.y};
+    }
+  }
+  if (SDL_RenderGeometry(renderer_, tex, out.data(), static_cast<int>(out.size()), indices.data(),
+                         static_cast<int>(indices.size())) != 0) {
+    Log::Error("render: drawing geometry failed: " + SdlError());
+    return false;
+  }
+  ++drawCalls_;
   return true;
 }
 
@@ -350,39 +523,49 @@ void RenderDevice::DrawGeometry(TextureHandle texture, std::span<const Vertex> v
       return;
     }
   }
-  if (clip != clip_) {
-    if (clip) {
-      SDL_Rect r{clip->x, clip->y, std::max(clip->w, 0), std::max(clip->h, 0)};
-      SDL_RenderSetClipRect(renderer_, &r);
-    } else {
-      SDL_RenderSetClipRect(renderer_, nullptr);
-    }
-    clip_ = clip;
-  }
+  SetClip(clip);
   if (clip && (clip->w <= 0 || clip->h <= 0)) return;  // SDL treats an empty clip as none
 
-  // SDL 2.26's software renderer crashes in its own shortcut for textured upright quads
-  // (a full-screen background is enough): a lone upright quad is drawn as a plain copy.
-  if (tex && count == 4 && indices.size() == 6 && CopyUprightQuad(tex, vertices)) return;
-
-  auto& out = scratch_->vertices;
-  out.resize(vertices.size());
-  for (size_t i = 0; i < vertices.size(); ++i) {
-    const Vertex& v = vertices[i];
-    out[i].position = {v.pos.x, v.pos.y};
-    out[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
-    out[i].tex_coord = {v.uv.x, v.uv.y};
-  }
-  // The software renderer already turns upright single-colour quads into blits.
-  if (SDL_RenderGeometry(renderer_, tex, out.data(), count, indices.data(), static_cast<int>(indices.size())) != 0) {
-    Log::Error("render: drawing geometry failed: " + SdlError());
+  scratch_->vertices.clear();
+  if (!tex) {
+    DrawTriangles(nullptr, vertices, indices);
     return;
   }
-  ++drawCalls_;
+  // Textured upright quads (sprites, the cells of a sliced panel, glyph runs) go out as
+  // texture copies: the software renderer blits those, while its triangle rasteriser costs
+  // many times more per pixel. SDL 2.26's own shortcut for such quads inside geometry also
+  // crashes on a full-screen background. Triangles between them keep their order.
+  auto& pending = pendingIndices_;
+  pending.clear();
+  auto flush = [&] {
+    if (!pending.empty()) DrawTriangles(tex, vertices, pending);
+    pending.clear();
+  };
+  for (size_t k = 0; k < indices.size(); k += 6) {
+    size_t n = std::min<size_t>(6, indices.size() - k);
+    std::span<const int> six = indices.subspan(k, n);
+    int base = n == 6 ? *std::min_element(six.begin(), six.end()) : -1;
+    bool quad = base >= 0 && base + 4 <= count &&
+                std::all_of(six.begin(), six.end(), [base](int i) { return i - base < 4; });
+    if (quad) {
+      // Two triangles over four vertices: check all four are used (not one repeated).
+      bool used[4] = {false, false, false, false};
+      for (int i : six) used[i - base] = true;
+      quad = used[0] && used[1] && used[2] && used[3];
+    }
+    if (quad) {
+      flush();
+      if (CopyUprightQuad(texture.id, tex, vertices.subspan(static_cast<size_t>(base), 4))) continue;
+    }
+    pending.insert(pending.end(), six.begin(), six.end());
+  }
+  flush();
 }
 
 void RenderDevice::Present() {
   SDL_RenderPresent(renderer_);
+  ++presents_;
+  TrimStretches();
   drawCalls_ = 0;
 }
 

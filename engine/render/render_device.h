@@ -58,7 +58,10 @@ class RenderDevice {
   // --- textures ---------------------------------------------------------------------------
   // A PNG (or any format SDL2_image reads), cached by path. A file that cannot be loaded
   // logs one error and yields the placeholder, for this and every later request.
+  // Every call takes one reference to the file's texture; ReleaseTexture gives it back,
+  // and the texture is freed with its last reference (a later load reads the file again).
   TextureHandle LoadTexture(const std::string& path);
+  void ReleaseTexture(TextureHandle texture);
   // A texture from RGBA pixels (4 bytes each, rows top to bottom). Invalid size or a short
   // buffer logs an error and yields the placeholder.
   TextureHandle CreateTexture(int width, int height, std::span<const uint8_t> rgba);
@@ -69,6 +72,9 @@ class RenderDevice {
   // files, the white texture and the placeholder are kept.
   void DestroyTexture(TextureHandle texture);
   bool IsValid(TextureHandle texture) const;
+  // Changes whenever the texture is drawn into as a render target, so whoever compares
+  // frames can tell that a texture's pixels changed under the same handle.
+  uint32_t ContentVersion(TextureHandle texture) const;
   TextureSize SizeOf(TextureHandle texture) const;  // 0 x 0 when invalid
   // A sprite covering a whole texture.
   Sprite WholeSprite(TextureHandle texture, float pixelsPerUnit = 100) const;
@@ -85,8 +91,17 @@ class RenderDevice {
   bool SetRenderTarget(TextureHandle target);
   TextureHandle renderTarget() const { return target_; }
 
+  // True when the screen keeps its pixels from one presented frame to the next (the
+  // software renderer's surface does; an accelerated back buffer does not), so a frame can
+  // be drawn by repainting only what changed.
+  bool preservesFrame() const { return preserves_; }
+
   // --- drawing ----------------------------------------------------------------------------
   void Clear(const Color& color);
+  // Sets every pixel of rect to color (no blending).
+  void FillRect(const PixelRect& rect, const Color& color);
+  // Copies a whole texture onto the current target at (0, 0), its size, replacing pixels.
+  void CopyOpaque(TextureHandle texture);
   // Draws indexed triangles with alpha blending; vertex colours multiply the texture.
   // An invalid handle (or the white texture) draws plain vertex colours. Indices out of range
   // drop the whole call with an error. clip limits drawing to a pixel rectangle.
@@ -116,14 +131,25 @@ class RenderDevice {
   bool Init();
   TextureHandle Adopt(SDL_Texture* texture, int width, int height, bool target, bool keep);
   SDL_Texture* Lookup(TextureHandle texture) const;
-  // Draws a lone upright textured quad as a texture copy; false when it is not one.
-  bool CopyUprightQuad(SDL_Texture* texture, std::span<const Vertex> vertices);
+  // Draws an upright textured quad as a texture copy; false when it is not one.
+  bool CopyUprightQuad(uint32_t id, SDL_Texture* texture, std::span<const Vertex> vertices);
+  // The software renderer's stretch of part of a texture to a size, made once and kept
+  // while it is drawn (see stretch_cache in the .cpp); null when it can't be made.
+  SDL_Texture* Stretched(uint32_t id, SDL_Texture* texture, const PixelRect& src, int width, int height);
+  void ForgetStretches(uint32_t id);
+  void TrimStretches();
+  void SetClip(const std::optional<PixelRect>& clip);
+  // SDL_RenderGeometry of a part of the call's triangles.
+  bool DrawTriangles(SDL_Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
 
   struct Entry {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     bool target = false;
     bool keep = false;  // owned by a cache; DestroyTexture leaves it
+    int users = 0;      // file textures: LoadTexture calls not yet released
+    std::string path;   // file textures: their key in byPath_
+    uint32_t version = 0;
   };
 
   SDL_Renderer* renderer_ = nullptr;
@@ -134,6 +160,29 @@ class RenderDevice {
   TextureHandle white_, placeholder_, target_;
   std::optional<PixelRect> clip_;
   int drawCalls_ = 0;
+  bool preserves_ = false;
+  struct StretchKey {
+    uint32_t id;
+    PixelRect src;
+    int width, height;
+    bool operator==(const StretchKey&) const = default;
+  };
+  struct StretchKeyHash {
+    size_t operator()(const StretchKey& k) const {
+      size_t h = k.id;
+      for (int v : {k.src.x, k.src.y, k.src.w, k.src.h, k.width, k.height}) h = h * 1000003u ^ static_cast<size_t>(v);
+      return h;
+    }
+  };
+  struct Stretch {
+    SDL_Texture* texture = nullptr;
+    long lastUsed = 0;
+    size_t bytes = 0;
+  };
+  std::unordered_map<StretchKey, Stretch, StretchKeyHash> stretches_;
+  size_t stretchBytes_ = 0;
+  long presents_ = 0;
+  std::vector<int> pendingIndices_;
   struct SdlVertexBuffer;
   std::unique_ptr<SdlVertexBuffer> scratch_;
 };

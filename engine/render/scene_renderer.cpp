@@ -10,6 +10,7 @@
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas.h"
+#include "engine/render/damage.h"
 #include "engine/render/drawable.h"
 #include "engine/render/graphic.h"
 #include "engine/render/particle_renderer.h"
@@ -29,13 +30,32 @@ struct DrawBatch {
   std::vector<int> indices;
 };
 
+// Where a drawn item's geometry sits in its batch.
+struct ItemSpan {
+  size_t batch = 0;
+  int firstVertex = 0, endVertex = 0;
+  int firstIndex = 0, endIndex = 0;
+};
+
 // The frame being built. Batches are kept between frames so their buffers are reused.
+// Alongside the batches, one record per mesh handed over (items[i] is spans[i]), in draw
+// order, which is also batch order.
 struct DrawBatchList {
   std::vector<DrawBatch> batches;
   size_t used = 0;
   int screenW = 0, screenH = 0;
+  std::vector<DrawnItem> items;
+  std::vector<ItemSpan> spans;
+  const void* lastOwner = nullptr;
+  int ordinal = 0;
 
-  void Reset() { used = 0; }
+  void Reset() {
+    used = 0;
+    items.clear();
+    spans.clear();
+    lastOwner = nullptr;
+    ordinal = 0;
+  }
   DrawBatch& For(TextureHandle texture, const std::optional<PixelRect>& clip) {
     if (used > 0) {
       DrawBatch& last = batches[used - 1];
@@ -95,6 +115,15 @@ struct RendererState {
   uint64_t lastHash = 0;
   bool haveLast = false;
   RenderDevice* lastDevice = nullptr;
+  // The last presented frame, to compare the next one with.
+  std::vector<DrawnItem> lastItems;
+  TextureSize lastSize;
+  Color lastBackground;
+  DamageRegion damage;
+  // Where frames are kept when the screen forgets them between presents.
+  TextureHandle frameTarget;
+  TextureSize frameTargetSize;
+  std::vector<int> scratchIndices;
 };
 RendererState& R() {
   static RendererState r;
@@ -199,11 +228,30 @@ void DrawContext::Emit(TextureHandle texture, Mesh& mesh, bool masked) {
   if (!visible) return;
   PixelRect area = clip ? *clip : PixelRect{0, 0, frame_->screenW, frame_->screenH};
   if (area.w <= 0 || area.h <= 0 || x1 < area.x || y1 < area.y || x0 > area.x + area.w || y0 > area.y + area.h) return;
-  if (texture == RenderContext::device()->WhiteTexture()) texture = {};
+  RenderDevice* device = RenderContext::device();
+  if (texture == device->WhiteTexture()) texture = {};
   DrawBatch& b = frame_->For(texture, clip);
   int base = static_cast<int>(b.vertices.size());
+  int firstIndex = static_cast<int>(b.indices.size());
   b.vertices.insert(b.vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
   for (int i : mesh.indices) b.indices.push_back(base + i);
+
+  // What this mesh puts on screen, for the damage of the next frames.
+  DrawBatchList& f = *frame_;
+  if (f.lastOwner != object_) f.lastOwner = object_, f.ordinal = 0;
+  Hasher h;
+  h.Value(texture.id);
+  if (texture) h.Value(device->ContentVersion(texture));
+  PixelRect clipValue = clip.value_or(PixelRect{-1, -1, -1, -1});
+  h.Value(clipValue);
+  h.Words(mesh.vertices.data(), mesh.vertices.size() * sizeof(Vertex));
+  h.Words(mesh.indices.data(), mesh.indices.size() * sizeof(int));
+  // Whole pixels touched, with one to spare for filtering and rounding.
+  PixelRect touched{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
+  touched.w = static_cast<int>(std::ceil(x1)) + 1 - touched.x;
+  touched.h = static_cast<int>(std::ceil(y1)) + 1 - touched.y;
+  f.items.push_back({object_, f.ordinal++, h.h, IntersectRects(touched, area)});
+  f.spans.push_back({f.used - 1, base, static_cast<int>(b.vertices.size()), firstIndex, static_cast<int>(b.indices.size())});
 }
 
 // ------------------------------------------------------------------ SceneRenderer
@@ -220,6 +268,8 @@ bool SceneRenderer::DrawFrame(bool force) {
   if (device != s.lastDevice) {
     s.lastDevice = device;
     s.haveLast = false;
+    s.frameTarget = {};  // belonged to the other device
+    s.frameTargetSize = {};
   }
   TextureSize out = device->outputSize();
   s.frame.Reset();
@@ -298,13 +348,9 @@ bool SceneRenderer::DrawFrame(bool force) {
   h.Value(background);
   h.Value(out);
   int vertices = 0, triangles = 0;
+  for (const DrawnItem& item : s.frame.items) h.Value(item.hash);
   for (size_t i = 0; i < s.frame.used; ++i) {
     const DrawBatch& b = s.frame.batches[i];
-    h.Value(b.texture.id);
-    PixelRect clip = b.clip.value_or(PixelRect{-1, -1, -1, -1});
-    h.Value(clip);
-    h.Words(b.vertices.data(), b.vertices.size() * sizeof(Vertex));
-    h.Words(b.indices.data(), b.indices.size() * sizeof(int));
     vertices += static_cast<int>(b.vertices.size());
     triangles += static_cast<int>(b.indices.size() / 3);
   }
@@ -312,17 +358,81 @@ bool SceneRenderer::DrawFrame(bool force) {
   s.stats.vertices = vertices;
   s.stats.triangles = triangles;
   s.stats.hash = h.h;
-  if (!force && s.haveLast && h.h == s.lastHash) {
+
+  // Where the frame is kept between presents: the screen itself, or a target texture.
+  bool keepInTarget = !device->preservesFrame();
+  bool full = force || !s.haveLast || out != s.lastSize || !(background == s.lastBackground);
+  if (keepInTarget && (!device->IsValid(s.frameTarget) || s.frameTargetSize != out)) {
+    device->DestroyTexture(s.frameTarget);
+    s.frameTarget = device->CreateRenderTarget(out.width, out.height);
+    s.frameTargetSize = out;
+    full = true;
+    if (!s.frameTarget) keepInTarget = false;  // logged; draw every frame whole instead
+  }
+  PixelRect screen{0, 0, out.width, out.height};
+  s.damage.Clear();
+  if (full || (!keepInTarget && !device->preservesFrame())) {
+    s.damage.Add(screen);
+  } else {
+    DiffDrawnItems(s.lastItems, s.frame.items, s.damage);
+  }
+  s.stats.damagedPixels = s.damage.Area();
+  std::swap(s.lastItems, s.frame.items);
+  s.lastSize = out;
+  s.lastBackground = background;
+  s.lastHash = h.h;
+  s.haveLast = true;
+  if (s.damage.empty()) {
     s.stats.drawn = false;
     return false;
   }
-  device->Clear(background);
-  for (size_t i = 0; i < s.frame.used; ++i) {
-    const DrawBatch& b = s.frame.batches[i];
-    device->DrawGeometry(b.texture, b.vertices, b.indices, b.clip);
+
+  TextureHandle previousTarget = device->renderTarget();
+  if (keepInTarget) device->SetRenderTarget(s.frameTarget);
+  const std::vector<ItemSpan>& spans = s.frame.spans;
+  const std::vector<DrawnItem>& items = s.lastItems;  // this frame's, swapped in above
+  for (const PixelRect& rect : s.damage.rects()) {
+    if (rect == screen) {
+      device->Clear(background);
+    } else {
+      device->FillRect(rect, background);
+    }
+    size_t item = 0;
+    for (size_t bi = 0; bi < s.frame.used; ++bi) {
+      const DrawBatch& b = s.frame.batches[bi];
+      size_t first = item;
+      while (item < spans.size() && spans[item].batch == bi) ++item;
+      PixelRect clip = IntersectRects(b.clip.value_or(screen), rect);
+      if (clip.w <= 0 || clip.h <= 0) continue;
+      std::optional<PixelRect> deviceClip;
+      if (clip != screen) deviceClip = clip;
+      // Only the batch's items that reach this rectangle.
+      auto& idx = s.scratchIndices;
+      idx.clear();
+      int lo = -1, hi = 0;
+      bool all = true;
+      for (size_t i = first; i < item; ++i) {
+        if (!Overlaps(items[i].bounds, rect)) {
+          all = false;
+          continue;
+        }
+        if (lo < 0) lo = spans[i].firstVertex;
+        hi = spans[i].endVertex;
+        idx.insert(idx.end(), b.indices.begin() + spans[i].firstIndex, b.indices.begin() + spans[i].endIndex);
+      }
+      if (lo < 0) continue;
+      if (all) {
+        device->DrawGeometry(b.texture, b.vertices, b.indices, deviceClip);
+        continue;
+      }
+      for (int& i : idx) i -= lo;
+      device->DrawGeometry(b.texture, std::span<const Vertex>(b.vertices).subspan(lo, hi - lo), idx, deviceClip);
+    }
   }
-  s.lastHash = h.h;
-  s.haveLast = true;
+  if (keepInTarget) {
+    device->SetRenderTarget(previousTarget);
+    device->CopyOpaque(s.frameTarget);
+  }
   s.stats.drawn = true;
   return true;
 }

@@ -4,9 +4,14 @@
 // screen pixels, with the alpha of the panel groups above it and the clip of the masks above
 // it. Consecutive draws with the same texture and clip go out as one call.
 //
-// A still screen costs almost nothing: the frame's batch list is built and hashed every
-// frame, and when it equals the last drawn frame's (and no redraw is forced) the device is
-// not touched at all.
+// Only what changed is drawn. The frame's batch list is built every frame, with one record
+// per mesh (engine/render/damage.h); compared with the last presented frame's it gives the
+// damaged rectangles, and only those are cleared and redrawn, clipped to them, with the
+// meshes that reach them. A still screen touches the device not at all. The screen keeps
+// the rest of the picture: the software renderer's surface does so by itself; with an
+// accelerated renderer, whose back buffer is lost at each present, the frame is kept in a
+// target texture that is copied to the screen. Forced frames (resize, screenshot, scene
+// load) are drawn whole.
 #include <cstdint>
 
 namespace engine {
@@ -17,14 +22,15 @@ struct RenderFrameStats {
   int triangles = 0;
   bool drawn = false;  // false: the frame was unchanged and skipped
   uint64_t hash = 0;
+  long damagedPixels = 0;  // repainted (the whole screen on a full redraw)
 };
 
 class SceneRenderer {
  public:
   // Fits the root canvases to the main camera (also done at the start of DrawFrame).
   static void UpdateCanvases();
-  // Builds the frame and draws it (clear with the main camera's background, then the
-  // batches) unless it equals the last drawn frame and !force. True when it drew.
+  // Builds the frame and draws what changed since the last drawn frame (everything when
+  // force). True when it drew.
   static bool DrawFrame(bool force);
   static const RenderFrameStats& lastFrame();
   // Forgets the last drawn frame, so the next one draws.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/log.h"
@@ -180,6 +181,31 @@ bool Scheduler::Ready(const PendingWait& w, long frame) const {
     case WaitKind::Child: return false;
   }
   return false;
+}
+
+double Scheduler::RealSecondsUntilDue() const {
+  double soonest = std::numeric_limits<double>::infinity();
+  auto gameToReal = [](double target) {
+    double left = target - Time::time;
+    if (left <= 0) return 0.0;
+    return Time::timeScale > 0 ? left / Time::timeScale : std::numeric_limits<double>::infinity();
+  };
+  for (const auto& e : entries_) {
+    if (e->dead || e->stopRequested || e->chain.empty()) continue;
+    const PendingWait& w = e->chain.back().promise().wait;
+    switch (w.kind) {
+      case WaitKind::Seconds: soonest = std::min(soonest, gameToReal(w.target)); break;
+      case WaitKind::Realtime: soonest = std::min(soonest, std::max(0.0, w.target - Time::realtimeSinceStartup)); break;
+      case WaitKind::Child: break;  // the child's own wait counts
+      default: return 0;          // next frame, end of frame, a predicate
+    }
+  }
+  for (const auto& t : timed_) {
+    if (t->dead) continue;
+    if (t->repeating && t->rate <= 0) return 0;
+    soonest = std::min(soonest, gameToReal(t->target));
+  }
+  return soonest;
 }
 
 void Scheduler::RunFrame() {

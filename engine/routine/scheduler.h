@@ -60,6 +60,12 @@ class Scheduler {
   // End-of-frame phase: resumes the routines awaiting Wait::EndOfFrame().
   void RunEndOfFrame();
 
+  // Real seconds until the next frame at which a routine or timed call has something to do,
+  // assuming the time scale stays as it is: 0 when one waits for the next frame (or polls a
+  // predicate, or is due already), infinity when nothing waits at all. Lets an idle main
+  // loop sleep instead of running frames that do nothing.
+  double RealSecondsUntilDue() const;
+
   // Running routines (a nested child is part of its parent and is not counted apart).
   size_t Count() const { return live_.size(); }
   // Stops every routine and cancels every timed call.

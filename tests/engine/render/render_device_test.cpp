@@ -135,5 +135,47 @@ TEST_F(RenderDeviceTest, BadIndicesAreRefused) {
   EXPECT_EQ(device->ReadPixels().At(4, 4), (Rgba8{0, 0, 0, 255}));
 }
 
+TEST_F(RenderDeviceTest, FileTexturesAreFreedWithTheirLastUser) {
+  device->Clear(Color(0, 1, 0));
+  std::string path = TempPath("green.png");
+  ASSERT_TRUE(device->SaveScreenshot(path));
+  int before = device->TextureCount();
+  TextureHandle first = device->LoadTexture(path);
+  TextureHandle second = device->LoadTexture(path);
+  ASSERT_EQ(first, second);
+  EXPECT_EQ(device->TextureCount(), before + 1);
+  device->ReleaseTexture(first);
+  EXPECT_TRUE(device->IsValid(second)) << "freed while a user is left";
+  device->ReleaseTexture(second);
+  EXPECT_FALSE(device->IsValid(second));
+  EXPECT_EQ(device->TextureCount(), before);
+  device->ReleaseTexture(second);  // once too often: nothing happens
+  // Loaded again from the file, under a new handle.
+  TextureHandle again = device->LoadTexture(path);
+  EXPECT_TRUE(device->IsValid(again));
+  EXPECT_NE(again, first);
+  // Made textures and the placeholder are not counted.
+  device->ReleaseTexture(device->PlaceholderTexture());
+  EXPECT_TRUE(device->IsValid(device->PlaceholderTexture()));
+}
+
+TEST_F(RenderDeviceTest, QuadsCopiedAndTrianglesInOneCallKeepTheirOrder) {
+  const uint8_t white[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+  TextureHandle t = device->CreateTexture(2, 2, white);
+  // Upright red, then a diamond of green over it (triangles), then upright blue over both.
+  Mesh m = PixelQuad(0, 0, 40, 40, Color(1, 0, 0));
+  int d = static_cast<int>(m.vertices.size());
+  for (Vec2 p : {Vec2{20, 0}, Vec2{40, 20}, Vec2{20, 40}, Vec2{0, 20}})
+    m.vertices.push_back({p, Color(0, 1, 0), {0.5f, 0.5f}});
+  m.Triangle(d, d + 1, d + 2);
+  m.Triangle(d, d + 2, d + 3);
+  AppendMesh(m, PixelQuad(15, 15, 25, 25, Color(0, 0, 1)));
+  device->DrawMesh(t, m);
+  PixelImage img = device->ReadPixels();
+  EXPECT_EQ(img.At(2, 2), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(img.At(20, 8), (Rgba8{0, 255, 0, 255}));
+  EXPECT_EQ(img.At(20, 20), (Rgba8{0, 0, 255, 255}));
+}
+
 }  // namespace
 }  // namespace engine
