@@ -150,21 +150,18 @@ void LoadValue(const Json& j, T& out, LoadContext& ctx) {
     else if (j.is_number_integer()) out = ReadInt64(j, 0, ctx) != 0;
     else ctx.Fail("true or false", j);
   } else if constexpr (NamedEnum<T>) {
-    if (j.is_number_integer()) {
-      out = static_cast<T>(ReadInt(j, static_cast<int>(out), ctx));
-    } else if (j.is_string()) {
-      for (const EnumEntry& e : EnumEntries(static_cast<T*>(nullptr)))
-        if (j.get_ref<const std::string&>() == e.name) {
-          out = static_cast<T>(e.value);
-          return;
-        }
-      std::string names;
-      for (const EnumEntry& e : EnumEntries(static_cast<T*>(nullptr)))
-        names += (names.empty() ? "" : ", ") + std::string(e.name);
-      ctx.Fail("one of " + names, j);
-    } else {
-      ctx.Fail("an enum name or number", j);
-    }
+    // A number must be one of the named values too: code switches over them and indexes
+    // tables with them.
+    for (const EnumEntry& e : EnumEntries(static_cast<T*>(nullptr)))
+      if ((j.is_string() && j.get_ref<const std::string&>() == e.name) ||
+          (j.is_number_integer() && j == e.value)) {
+        out = static_cast<T>(e.value);
+        return;
+      }
+    std::string names;
+    for (const EnumEntry& e : EnumEntries(static_cast<T*>(nullptr)))
+      names += (names.empty() ? "" : ", ") + std::string(e.name) + " (" + std::to_string(e.value) + ")";
+    ctx.Fail("one of " + names, j);
   } else if constexpr (std::is_enum_v<T>) {
     out = static_cast<T>(ReadInt(j, static_cast<int>(out), ctx));
   } else if constexpr (std::is_integral_v<T>) {

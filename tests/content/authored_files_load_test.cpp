@@ -107,7 +107,7 @@ TEST_F(AuthoredFiles, ABrokenCatalogueEntryIsLoggedAndTheOthersStay) {
 }
 
 TEST_F(AuthoredFiles, ABrokenCatalogueFileGivesAnEmptyCatalogue) {
-  for (const std::string text : {std::string("{\"shapes\": [1,}"), std::string("[1, 2]"),
+  for (const std::string& text : {std::string("{\"shapes\": [1,}"), std::string("[1, 2]"),
                                  std::string("{\"shapes\": 3}"),
                                  "{\"shapes\": " + std::string(5000, '[') + std::string(5000, ']') + "}"}) {
     SCOPED_TRACE(text.substr(0, 40));

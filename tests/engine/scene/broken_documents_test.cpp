@@ -17,12 +17,16 @@ using namespace engine;
 
 namespace {
 
+enum class Brush { ROUND = 0, FLAT = 1 };
+SCRIVLET_ENUM(Brush, {"ROUND", 0}, {"FLAT", 1})
+
 struct Painter : Component {
   Gradient ramp;
   Color tint;
   int count = 0;
   uint8_t small = 0;
   Ref<SceneObject> target;
+  Brush brush = Brush::ROUND;
   template <class V>
   void Fields(V& v) {
     v("ramp", ramp);
@@ -30,6 +34,7 @@ struct Painter : Component {
     v("count", count);
     v("small", small);
     v("target", target);
+    v("brush", brush);
   }
 };
 
@@ -87,6 +92,8 @@ TEST_F(BrokenDocuments, EachBadValueIsLoggedAndTheRestLoads) {
        "s.json: Obj.components[0].small: expected a whole number from 0 to 255, got 300", "Obj"},
       {R"({"name": "Obj", "components": [{"type": "Painter", "target": {"template": 5}}]})",
        "s.json: Obj.components[0].target.template: expected a string, got 5", "Obj"},
+      {R"({"name": "Obj", "components": [{"type": "Painter", "brush": 7}]})",
+       "s.json: Obj.components[0].brush: expected one of ROUND (0), FLAT (1), got 7", "Obj"},
       {R"({"template": 4})", "s.json: expected a template name, got 4", nullptr},
       {R"({"template": "Card", "name": "Obj", "overrides": []})", "s.json: overrides: expected an object, got []",
        "Obj"},
