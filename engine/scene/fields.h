@@ -160,7 +160,7 @@ void LoadValue(const Json& j, T& out, LoadContext& ctx) {
       }
     std::string names;
     for (const EnumEntry& e : EnumEntries(static_cast<T*>(nullptr)))
-      names += (names.empty() ? "" : ", ") + std::string(e.name) + " (" + std::to_string(e.value) + ")";
+      names += (names.empty() ? "" : ", ") + std::string(e.name);
     ctx.Fail("one of " + names, j);
   } else if constexpr (std::is_enum_v<T>) {
     out = static_cast<T>(ReadInt(j, static_cast<int>(out), ctx));

@@ -93,7 +93,7 @@ TEST_F(BrokenDocuments, EachBadValueIsLoggedAndTheRestLoads) {
       {R"({"name": "Obj", "components": [{"type": "Painter", "target": {"template": 5}}]})",
        "s.json: Obj.components[0].target.template: expected a string, got 5", "Obj"},
       {R"({"name": "Obj", "components": [{"type": "Painter", "brush": 7}]})",
-       "s.json: Obj.components[0].brush: expected one of ROUND (0), FLAT (1), got 7", "Obj"},
+       "s.json: Obj.components[0].brush: expected one of ROUND, FLAT, got 7", "Obj"},
       {R"({"template": 4})", "s.json: expected a template name, got 4", nullptr},
       {R"({"template": "Card", "name": "Obj", "overrides": []})", "s.json: overrides: expected an object, got []",
        "Obj"},

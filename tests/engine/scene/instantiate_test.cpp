@@ -135,7 +135,7 @@ TEST_F(Copying, ErrorsNameFileFieldPathAndExpectationAndLoadingGoesOn) {
   };
   std::vector<Case> cases = {
       {R"({"type": "Linker", "speed": "fast"})", "bad.json: Obj.components[0].speed: expected a number, got \"fast\""},
-      {R"({"type": "Linker", "mode": "DOTS"})", "bad.json: Obj.components[0].mode: expected one of FILL (0), LINE (1), got \"DOTS\""},
+      {R"({"type": "Linker", "mode": "DOTS"})", "bad.json: Obj.components[0].mode: expected one of FILL, LINE, got \"DOTS\""},
       {R"({"type": "Linker", "inside": "Nowhere/Else"})", "bad.json: Obj.components[0].inside: expected a path to an object of this file, got \"Nowhere/Else\""},
       {R"({"type": "Linker", "entries": [{"word": 3}]})", "bad.json: Obj.components[0].entries[0].word: expected a string, got 3"},
       {R"({"type": "Unknown"})", "bad.json: Obj.components[0].type: expected a registered component type, got \"Unknown\""},
