@@ -167,7 +167,7 @@ void LoadValue(const Json& j, T& out, LoadContext& ctx) {
   } else if constexpr (std::is_integral_v<T>) {
     const int before = ctx.errors;
     const int64_t v = ReadInt64(j, 0, ctx);
-    if (ctx.errors != before) return;
+    if (ctx.errors != before) return;  // not a whole number: logged by the read
     if (std::in_range<T>(v)) out = static_cast<T>(v);
     else ctx.Fail("a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
                       std::to_string(std::numeric_limits<T>::max()), j);
