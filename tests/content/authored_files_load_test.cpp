@@ -17,7 +17,7 @@
 #include "game/game.h"
 #include "game/tracing/catalogues.h"
 #include "game/tracing/glyph/glyph_data.h"
-#include "game/tracing/shapes_manager.h"
+#include "game/core/shapes_manager.h"
 
 namespace {
 

@@ -109,7 +109,9 @@ TEST_F(BrokenDocuments, EachBadValueIsLoggedAndTheRestLoads) {
     SceneObject* good = SceneManager::Find("Good");
     ASSERT_NE(good, nullptr);
     EXPECT_EQ(good->GetComponent<Painter>()->count, 4);
-    if (c.builtAs) EXPECT_NE(SceneManager::Find(c.builtAs), nullptr);
+    if (c.builtAs) {
+      EXPECT_NE(SceneManager::Find(c.builtAs), nullptr);
+    }
   }
 }
 
