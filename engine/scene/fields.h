@@ -10,6 +10,8 @@
 // EventT<...>, records, std::vector of any of these.
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <utility>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -23,10 +25,10 @@
 #include "engine/core/object.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/event.h"
+#include "engine/scene/json_read.h"
 
 namespace engine {
 
-using Json = nlohmann::json;
 class SceneObject;
 class Component;
 
@@ -70,10 +72,8 @@ struct IsEvent : std::false_type {};
 template <class... A>
 struct IsEvent<EventT<A...>> : std::true_type {};
 
-// Where loading is, for error messages, and how references are found.
-struct LoadContext {
-  std::string file;
-  std::vector<std::string> path;
+// Where loading is (file and path, for error messages) and how references are found.
+struct LoadContext : JsonContext {
   SceneObject* self = nullptr;  // the object whose component is being loaded
   // Resolves an authored object reference (a path, or {"template": name}); null when
   // not found (the resolver logs).
@@ -83,10 +83,6 @@ struct LoadContext {
   std::function<Component*(const Json&, const std::function<bool(const Component*)>& accepts,
                            LoadContext&)>
       resolveComponent;
-  int errors = 0;
-
-  std::string Where() const;
-  void Fail(const std::string& expected, const Json& got);
 };
 
 // Copying a hierarchy: maps every object and component of the source to its copy.
@@ -151,35 +147,32 @@ template <class T>
 void LoadValue(const Json& j, T& out, LoadContext& ctx) {
   if constexpr (std::is_same_v<T, bool>) {
     if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<int>() != 0;
+    else if (j.is_number_integer()) out = ReadInt64(j, 0, ctx) != 0;
     else ctx.Fail("true or false", j);
   } else if constexpr (NamedEnum<T>) {
-    if (j.is_number_integer()) {
-      out = static_cast<T>(j.get<int>());
-    } else if (j.is_string()) {
-      for (const EnumEntry& e : EnumEntries(static_cast<T*>(nullptr)))
-        if (j.get<std::string>() == e.name) {
-          out = static_cast<T>(e.value);
-          return;
-        }
-      std::string names;
-      for (const EnumEntry& e : EnumEntries(static_cast<T*>(nullptr)))
-        names += (names.empty() ? "" : ", ") + std::string(e.name);
-      ctx.Fail("one of " + names, j);
-    } else {
-      ctx.Fail("an enum name or number", j);
-    }
+    // A number must be one of the named values too: code switches over them and indexes
+    // tables with them.
+    for (const EnumEntry& e : EnumEntries(static_cast<T*>(nullptr)))
+      if ((j.is_string() && j.get_ref<const std::string&>() == e.name) ||
+          (j.is_number_integer() && j == e.value)) {
+        out = static_cast<T>(e.value);
+        return;
+      }
+    std::string names;
+    for (const EnumEntry& e : EnumEntries(static_cast<T*>(nullptr)))
+      names += (names.empty() ? "" : ", ") + std::string(e.name);
+    ctx.Fail("one of " + names, j);
   } else if constexpr (std::is_enum_v<T>) {
-    if (j.is_number_integer()) out = static_cast<T>(j.get<int>());
-    else ctx.Fail("an integer", j);
+    out = static_cast<T>(ReadInt(j, static_cast<int>(out), ctx));
   } else if constexpr (std::is_integral_v<T>) {
-    if (j.is_number_integer()) out = j.get<T>();
-    else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>())))
-      out = static_cast<T>(j.get<double>());
-    else ctx.Fail("an integer", j);
+    const int before = ctx.errors;
+    const int64_t v = ReadInt64(j, 0, ctx);
+    if (ctx.errors != before) return;  // not a whole number: logged by the read
+    if (std::in_range<T>(v)) out = static_cast<T>(v);
+    else ctx.Fail("a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                      std::to_string(std::numeric_limits<T>::max()), j);
   } else if constexpr (std::is_floating_point_v<T>) {
-    if (j.is_number()) out = j.get<T>();
-    else ctx.Fail("a number", j);
+    out = std::is_same_v<T, float> ? ReadFloat(j, out, ctx) : static_cast<T>(ReadDouble(j, out, ctx));
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (j.is_string()) out = j.get<std::string>();
     else ctx.Fail("a string", j);
@@ -190,7 +183,7 @@ void LoadValue(const Json& j, T& out, LoadContext& ctx) {
   } else if constexpr (std::is_same_v<T, Quat>) {
     // Authored as Euler angles in degrees ([x, y, z]) or a single z angle.
     if (j.is_number()) {
-      out = ZRotation(j.get<float>());
+      out = ZRotation(ReadFloat(j, 0.0f, ctx));
     } else {
       bool ok = true;
       Vec4 v = LoadVec(j, 3, ctx, ok);

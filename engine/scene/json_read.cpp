@@ -78,15 +78,24 @@ std::string DescribeJson(const Json& j) {
 
 namespace {
 
+// What a read of T asks for, as the messages say it.
 template <class T>
-bool Convert(const Json& v, T& out, const char*& expected) {
+const char* Expected() {
+  if constexpr (std::is_same_v<T, bool>) return "true or false";
+  else if constexpr (std::is_same_v<T, int>) return "a whole number (32-bit)";
+  else if constexpr (std::is_integral_v<T>) return "a whole number";
+  else if constexpr (std::is_floating_point_v<T>) return "a number";
+  else return "a string";
+}
+
+// False when `v` is not a T or doesn't fit one.
+template <class T>
+bool Convert(const Json& v, T& out) {
   if constexpr (std::is_same_v<T, bool>) {
-    expected = "true or false";
     if (!v.is_boolean()) return false;
     out = v.get<bool>();
     return true;
   } else if constexpr (std::is_integral_v<T>) {
-    expected = std::is_same_v<T, int> ? "a whole number (32-bit)" : "a whole number";
     if (v.is_number_unsigned()) {
       uint64_t u = v.get<uint64_t>();
       if (u > static_cast<uint64_t>(std::numeric_limits<T>::max())) return false;
@@ -100,25 +109,23 @@ bool Convert(const Json& v, T& out, const char*& expected) {
       return true;
     }
     if (v.is_number_float()) {
-      double d = v.get<double>();
-      // The range test is done in double so that the cast below is defined.
-      if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) &&
-            d <= static_cast<double>(std::numeric_limits<T>::max())) ||
-          std::floor(d) != d)
-        return false;
+      static_assert(std::is_signed_v<T>);
+      const double d = v.get<double>();
+      // T's range is [-2^n, 2^n), both ends exact in a double, so that the cast below is
+      // defined (the maximum itself may round up to 2^n, so it can't be the bound).
+      const double limit = -static_cast<double>(std::numeric_limits<T>::min());
+      if (!(d >= -limit && d < limit) || std::floor(d) != d) return false;
       out = static_cast<T>(d);
       return true;
     }
     return false;
   } else if constexpr (std::is_floating_point_v<T>) {
-    expected = "a number";
     if (!v.is_number()) return false;
     double d = v.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) return false;
     out = static_cast<T>(d);
     return true;
   } else {
-    expected = "a string";
     if (!v.is_string()) return false;
     out = v.get<std::string>();
     return true;
@@ -128,9 +135,8 @@ bool Convert(const Json& v, T& out, const char*& expected) {
 template <class T>
 T ReadValue(const Json& v, T def, JsonContext& ctx) {
   T out{};
-  const char* expected = "";
-  if (Convert(v, out, expected)) return out;
-  ctx.Fail(expected, v);
+  if (Convert(v, out)) return out;
+  ctx.Fail(Expected<T>(), v);
   return def;
 }
 
@@ -143,12 +149,7 @@ T ReadKey(const Json& j, std::string_view key, T def, JsonContext& ctx, JsonNeed
   auto step = ctx.Enter(key);
   auto it = j.find(key);
   if (it == j.end()) {
-    if (need == JsonNeed::Required) {
-      T unused{};
-      const char* expected = "";
-      Convert(Json(), unused, expected);
-      ctx.FailMissing(expected);
-    }
+    if (need == JsonNeed::Required) ctx.FailMissing(Expected<T>());
     return def;
   }
   return ReadValue<T>(*it, std::move(def), ctx);
@@ -162,10 +163,7 @@ T ReadIndex(const Json& j, size_t index, T def, JsonContext& ctx) {
   }
   auto step = ctx.Enter(index);
   if (index >= j.size()) {
-    T unused{};
-    const char* expected = "";
-    Convert(Json(), unused, expected);
-    ctx.FailMissing(expected);
+    ctx.FailMissing(Expected<T>());
     return def;
   }
   return ReadValue<T>(j[index], std::move(def), ctx);

@@ -16,7 +16,9 @@
 // "../Sibling"), or { "template": "Name" } for a template's root. A component reference is
 // the same path, optionally ending in ":TypeName" to pick the component; without it the
 // first component of the field's type is taken. Errors name the file, the path inside it
-// and what was expected; the broken value is skipped and loading goes on.
+// and what was expected; the broken value is skipped and loading goes on. Objects nest at
+// most kMaxObjectDepth (64) deep, deeper children are left out; a document nested deeper
+// than kMaxJsonDepth (256) levels is refused whole.
 #include <string>
 
 #include "engine/scene/fields.h"

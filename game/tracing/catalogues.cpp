@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/json_read.h"
 #include "engine/scene/loader.h"
 #include "game/tracing/glyph_templates.h"
 
@@ -50,38 +51,42 @@ constexpr const char* kEntryFields[] = {"showContents", "picture", "clip", "star
 
 SceneObject* CatalogueTemplateFromJson(const std::string& object, const std::string& jsonText,
                                        const std::string& glyphSet, const std::string& fileLabel) {
-  Json source = Json::parse(jsonText, nullptr, false);
-  if (source.is_discarded() || !source.is_object()) {
-    Log::Error(fileLabel + ": not a catalogue (a JSON object with \"shapes\")");
+  JsonContext ctx(fileLabel);
+  Json source;
+  if (!ParseJsonText(jsonText, fileLabel, source) || !source.is_object()) {
+    Log::Error(fileLabel + ": not a catalogue (a JSON object with \"shapes\"); the catalogue " + object +
+               " is empty");
     source = Json::object();
   }
+  // The catalogue's own fields and the entries' are handed to the component loader, which
+  // checks each one against its field and names it in errors.
   Json manager = {{"type", "ShapesManager"}};
   for (const char* field : kCatalogueFields)
     if (auto it = source.find(field); it != source.end() && !it->is_null()) manager[field] = *it;
 
   Json entries = Json::array();
-  const Json shapes = source.value("shapes", Json::array());
-  if (!shapes.is_array()) Log::Error(fileLabel + ": shapes: expected a list of entries");
-  for (size_t i = 0; shapes.is_array() && i < shapes.size(); ++i) {
-    const Json& e = shapes[i];
-    const std::string where = fileLabel + ": shapes[" + std::to_string(i) + "]";
-    if (!e.is_object()) {
-      Log::Error(where + ": expected an entry object");
-      continue;
-    }
+  const Json* shapes = ReadArray(source, "shapes", ctx);
+  auto inShapes = ctx.Enter("shapes");
+  for (size_t i = 0; shapes && i < shapes->size(); ++i) {
+    const Json& e = (*shapes)[i];
+    auto at = ctx.Enter(i);
+    if (!ExpectObject(e, ctx)) continue;
     Json entry = Json::object();
     for (const char* field : kEntryFields)
       if (auto it = e.find(field); it != e.end() && !it->is_null()) entry[field] = *it;
-    const Json t = e.value("template", Json());
-    const std::string name = t.is_object() ? t.value("name", "") : "";
-    std::string glyphName = t.is_object() ? t.value("glyph", t.value("text", "")) : "";
-    const glyph::GlyphData* data = glyphName.empty() ? nullptr : FindEntryGlyph(glyphSet, glyphName);
-    if (name.empty() || !data) {
-      Log::Error(where + ".template: expected {\"name\", \"text\" or \"glyph\"} naming a glyph of the set " +
-                 glyphSet + (glyphName.empty() ? std::string() : ", there is no glyph " + glyphName));
-    } else {
-      DeclareGlyphTemplate(name, *data);
-      entry["template"] = {{"template", name}};
+    // An entry whose template can't be made is kept without one: the catalogue drops it.
+    if (const Json* t = ReadObject(e, "template", ctx, JsonNeed::Required)) {
+      auto inTemplate = ctx.Enter("template");
+      const std::string name = ReadString(*t, "name", "", ctx, JsonNeed::Required);
+      const std::string glyphName =
+          t->contains("glyph") ? ReadString(*t, "glyph", "", ctx) : ReadString(*t, "text", "", ctx);
+      const glyph::GlyphData* data = glyphName.empty() ? nullptr : FindEntryGlyph(glyphSet, glyphName);
+      if (!data) {
+        ctx.Fail("a \"text\" or \"glyph\" naming a glyph of the set " + glyphSet, *t);
+      } else if (!name.empty()) {
+        DeclareGlyphTemplate(name, *data);
+        entry["template"] = {{"template", name}};
+      }
     }
     entries.push_back(entry);
   }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/scene/json_read.h"
 
 namespace scrivlet::glyph {
 
@@ -22,11 +23,7 @@ struct ParseError {
   std::string what;
 };
 
-std::string Describe(const json& j) {
-  std::string s = j.dump();
-  if (s.size() > 60) s = s.substr(0, 57) + "...";
-  return s;
-}
+std::string Describe(const json& j) { return engine::DescribeJson(j); }
 
 float ModelDistance(Vec2 a, Vec2 b, float width) {
   const float dx = (a.x - b.x) * width, dy = a.y - b.y;
@@ -55,7 +52,10 @@ std::optional<Vec2> ParsePoint(const json& j) {
     return Vec2{x, y};
   }
   if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-    return Vec2{j[0].get<float>(), j[1].get<float>()};
+    const Vec2 p{j[0].get<float>(), j[1].get<float>()};
+    // Far outside the glyph's box is a typo (and 1e300 would be infinite as a float).
+    if (std::fabs(p.x) > 10 || std::fabs(p.y) > 10) return std::nullopt;
+    return p;
   }
   return std::nullopt;
 }
@@ -84,6 +84,8 @@ Segment ParseArc(const json& j, const std::string& where) {
     s.center = {e[0].get<float>(), e[1].get<float>()};
     s.radii = {e[2].get<float>(), e[3].get<float>()};
     if (s.radii.x <= 0 || s.radii.y <= 0) throw ParseError{where + ".arc", "radii must be positive"};
+    if (s.radii.x > 10 || s.radii.y > 10 || std::fabs(s.center.x) > 10 || std::fabs(s.center.y) > 10)
+      throw ParseError{where + ".arc", "expected a centre and radii within 10 units of the box, got " + Describe(e)};
   } else {
     throw ParseError{where + ".arc", "expected \"o\", \"O\", \"u\" or [cx, cy, rx, ry], got " + Describe(e)};
   }
@@ -232,6 +234,8 @@ GlyphSet ParseGlyphSet(std::string_view jsonText, const std::string& fileLabel) 
     engine::Log::Error("glyphs: " + fileLabel + ": not valid JSON; no glyphs loaded from it");
     return set;
   }
+  engine::JsonContext depth("glyphs: " + fileLabel);
+  if (!engine::CheckJsonDepth(root, depth)) return set;
   if (!root.is_object() || !root.contains("glyphs") || !root["glyphs"].is_array()) {
     engine::Log::Error("glyphs: " + fileLabel + ": field 'glyphs': expected a list; no glyphs loaded from it");
     return set;

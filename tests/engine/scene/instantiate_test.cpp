@@ -138,7 +138,7 @@ TEST_F(Copying, ErrorsNameFileFieldPathAndExpectationAndLoadingGoesOn) {
       {R"({"type": "Linker", "mode": "DOTS"})", "bad.json: Obj.components[0].mode: expected one of FILL, LINE, got \"DOTS\""},
       {R"({"type": "Linker", "inside": "Nowhere/Else"})", "bad.json: Obj.components[0].inside: expected a path to an object of this file, got \"Nowhere/Else\""},
       {R"({"type": "Linker", "entries": [{"word": 3}]})", "bad.json: Obj.components[0].entries[0].word: expected a string, got 3"},
-      {R"({"type": "Unknown"})", "bad.json: Obj.components[0]: expected a registered component type, got \"Unknown\""},
+      {R"({"type": "Unknown"})", "bad.json: Obj.components[0].type: expected a registered component type, got \"Unknown\""},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.json);
