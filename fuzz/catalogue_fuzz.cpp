@@ -1,6 +1,7 @@
 // Content catalogues (assets/content/catalogue_*.json): the catalogue template is made
-// from the text, copied (so the catalogue's own start-up runs over its entries) and each
-// entry's item is prepared as a level would before copying it.
+// from the text, copied (so the catalogue's own start-up runs over its entries) and its
+// first item is prepared as a level would before copying it. (Preparing builds a whole
+// letter with its pictures: every entry each time would leave a few inputs a second.)
 #include <string>
 
 #include "engine/scene/loader.h"
@@ -19,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                        "fuzz.json");
   if (!t) return 0;
   SceneObject* copy = Instantiate(t);
-  if (auto* manager = copy ? copy->GetComponent<scrivlet::ShapesManager>() : nullptr)
-    for (auto& shape : manager->shapes) scrivlet::PrepareItemTemplate(shape.templateObject.Get());
+  auto* manager = copy ? copy->GetComponent<scrivlet::ShapesManager>() : nullptr;
+  if (manager && !manager->shapes.empty()) scrivlet::PrepareItemTemplate(manager->shapes.front().templateObject.Get());
   if (copy) SceneObject::DestroyImmediate(copy);
   return 0;
 }
