@@ -56,14 +56,11 @@ std::optional<InputScript::Point> ParsePoint(const json& v, JsonContext& ctx) {
   }
   const std::string& key = v.begin().key();
   const json& value = v.begin().value();
-  auto step = ctx.Enter(key);
-  if (key == "screen" || key == "world") {
-    auto xy = ParsePair(value, ctx);
-    if (!xy) return std::nullopt;
-    p.space = key == "screen" ? Space::Screen : Space::World;
-    p.xy = *xy;
-    return p;
+  if (key != "screen" && key != "world" && key != "object") {
+    ctx.Fail(kPointForms, v);
+    return std::nullopt;
   }
+  auto step = ctx.Enter(key);
   if (key == "object") {
     if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
       ctx.Fail("the name of an object", value);
@@ -73,10 +70,11 @@ std::optional<InputScript::Point> ParsePoint(const json& v, JsonContext& ctx) {
     p.object = value.get<std::string>();
     return p;
   }
-  ctx.path.pop_back();  // the message is about the point as a whole
-  ctx.Fail(kPointForms, v);
-  ctx.path.push_back(key);
-  return std::nullopt;
+  auto xy = ParsePair(value, ctx);
+  if (!xy) return std::nullopt;
+  p.space = key == "screen" ? Space::Screen : Space::World;
+  p.xy = *xy;
+  return p;
 }
 
 }  // namespace
