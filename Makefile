@@ -18,7 +18,7 @@ else
   CMAKE_FLAGS += -DSCRIVLET_WERROR=OFF
 endif
 
-.PHONY: run test build deps bench perf e2e clean
+.PHONY: run test build deps bench perf e2e fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -49,5 +49,18 @@ perf: build
 e2e: build
 	tests/e2e/run-all $(BUILD)
 
+# libFuzzer targets (fuzz/), built with clang and AddressSanitizer in their own folder,
+# each run for FUZZ_SECONDS from seeds out of the real assets, FUZZ_JOBS at a time.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
+FUZZ_JOBS ?= 3
+
+$(FUZZ_BUILD)/CMakeCache.txt: | deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIVLET_FUZZ=ON
+
+fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
+	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
 clean:
-	rm -rf build build-san
+	rm -rf build build-san build-fuzz

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/platform/engine.h"
+#include "engine/platform/input_script.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/preference_store.h"
@@ -47,6 +48,12 @@ int main(int argc, char** argv) {
     std::fputs(scrivlet::Usage(), stdout);
     return 0;
   }
+  // A script that can't be played would leave a scripted run waiting for input that never
+  // comes: refuse it now (its problems are logged above).
+  if (!app.engine.inputScript.empty() && !engine::InputScript().LoadFile(app.engine.inputScript)) {
+    std::fprintf(stderr, "scrivlet: --input %s can't be played\n", app.engine.inputScript.c_str());
+    return 2;
+  }
   // The start scene is loaded once the game's component types are registered: loaded by
   // Init, its game components would not be known yet.
   std::string startScene = std::exchange(app.engine.startScene, std::string());
@@ -56,7 +63,11 @@ int main(int argc, char** argv) {
       std::printf("scene %s\n", scene.name().c_str());
       std::fflush(stdout);  // read live by scripts waiting for a screen
     });
-  scrivlet::StartGame(app.trace);
+  if (!scrivlet::StartGame(app.trace, &error)) {
+    std::fprintf(stderr, "scrivlet: %s\n", error.c_str());
+    engine::Engine::Shutdown();
+    return 2;
+  }
   if (engine::SceneManager::ActiveSceneName() == "Untitled" && !startScene.empty())
     engine::SceneManager::LoadScene(startScene);
   int code = engine::Engine::Run();

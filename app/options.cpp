@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "game/game.h"
+
 namespace scrivlet {
 
 const char* Usage() {
@@ -34,12 +36,18 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
   out.engine.startScene = "Logo";
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // Every option's value is needed: an empty one (a shell variable that was never set)
+    // would otherwise quietly mean the default, e.g. the player's real data folder.
     auto value = [&](std::string& v) {
       if (i + 1 >= args.size()) {
         error = a + " needs a value";
         return false;
       }
       v = args[++i];
+      if (v.empty()) {
+        error = a + " needs a value, not an empty one";
+        return false;
+      }
       return true;
     };
     std::string v;
@@ -69,11 +77,8 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
       out.engine.height = static_cast<int>(h);
     } else if (a == "--step") {
       if (!value(v)) return false;
-      try {
-        out.engine.fixedStep = std::stof(v);
-      } catch (...) {
-        out.engine.fixedStep = -1;
-      }
+      auto r = std::from_chars(v.data(), v.data() + v.size(), out.engine.fixedStep);
+      if (r.ec != std::errc() || r.ptr != v.data() + v.size()) out.engine.fixedStep = -1;
       if (!(out.engine.fixedStep > 0 && out.engine.fixedStep <= 1)) {
         error = "--step needs seconds between 0 and 1";
         return false;
@@ -92,6 +97,11 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
       if (!value(out.printPositions)) return false;
     } else if (a == "--trace") {
       if (!value(out.trace)) return false;
+      // The form and the catalogue's name now; whether the index is inside the catalogue
+      // once the catalogues are loaded (StartGame).
+      std::string catalogue;
+      int index = 0;
+      if (!ParseTracingItem(out.trace, catalogue, index, error)) return false;
     } else if (a == "--screenshot-at") {
       if (!value(v)) return false;
       size_t colon = v.find(':');

@@ -39,4 +39,42 @@ TEST(Cli, HeadlessRunWritesScreenshotsAndRejectsBadOptions) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(Cli, RefusesWhatWouldQuietlyRunSomethingElse) {
+  auto dir = std::filesystem::temp_directory_path() / ("scrivlet-cli-refuse-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string run = "--headless --frames 2 --data-dir " + dir.string() + " ";
+  struct Case {
+    std::string args;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"--headless --frames 1 --data-dir ''", "scrivlet: --data-dir needs a value, not an empty one\n"},
+      {run + "--input ''", "scrivlet: --input needs a value, not an empty one\n"},
+      {run + "--trace Foo:0",
+       "scrivlet: --trace Foo:0: there is no catalogue Foo (the catalogues are Uppercase, Lowercase, Numbers, Shapes)"},
+      {run + "--trace Uppercase:0x", "scrivlet: --trace needs CATALOGUE:INDEX, e.g. Uppercase:0 (got \"Uppercase:0x\")"},
+      {run + "--trace Uppercase:-1", "scrivlet: --trace needs CATALOGUE:INDEX"},
+      {run + "--trace Uppercase:", "scrivlet: --trace needs CATALOGUE:INDEX"},
+      {run + "--trace Uppercase", "scrivlet: --trace needs CATALOGUE:INDEX"},
+      {run + "--trace Uppercase:999", "scrivlet: --trace Uppercase:999: Uppercase has "},
+      {run + "--step 0.5s", "scrivlet: --step needs seconds between 0 and 1"},
+      {run + "--input " + (dir / "missing.json").string(), "can't be played"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    int code = -1;
+    std::string errors;
+    std::string out = RunScrivlet(c.args, &code, &errors);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(errors.find(c.said), std::string::npos) << errors;
+  }
+
+  // The last item of a catalogue is still there.
+  int code = -1;
+  std::string out = RunScrivlet(run + "--print-scenes --trace Numbers:9", &code);
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(out.find("scene Game\n"), std::string::npos) << out;
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
