@@ -1,9 +1,11 @@
 #include "game/tracing/tracing_path.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphic.h"
@@ -36,6 +38,22 @@ Routine FillUp(Ref<Image> image) {
   }
 }
 Routine Drain(Ref<Image> image) {
+  while (image && image->fillAmount() > 0) {
+    image->SetFillAmount(image->fillAmount() - 0.02f);
+    co_await Wait::Seconds(0.005f);
+  }
+}
+
+// Blink, then drain: the look of an attempt that starts over.
+Routine BlinkThenDrain(Ref<TracingPath> path) {
+  for (float t = 0; t < TracingPath::kAbandonBlink; t += Time::deltaTime) {
+    if (!path) co_return;
+    path->PoseAbandon(t);
+    co_await Wait::NextFrame();
+  }
+  if (!path) co_return;
+  path->ClearAbandon();
+  Ref<Image> image = path->fillImage;
   while (image && image->fillAmount() > 0) {
     image->SetFillAmount(image->fillAmount() - 0.02f);
     co_await Wait::Seconds(0.005f);
@@ -153,6 +171,11 @@ void TracingPath::SetNumbersVisibility(bool visible) {
 }
 
 void TracingPath::DisableCurrentPoint() {
+  Camera* cam = Camera::main();
+  DisableCurrentPoint(Vec2(cam ? cam->ScreenToWorldPoint(Input::mousePosition()) : Vec3(0)));
+}
+
+void TracingPath::DisableCurrentPoint(Vec2 pointer) {
   if (!curve) return;
   int n = curve->pointCount();
   if (tracedPoints > 0) {
@@ -160,12 +183,10 @@ void TracingPath::DisableCurrentPoint() {
     if (i >= 0 && i < n) curve->SetPointActiveValue(false, i);
     return;
   }
-  Camera* cam = Camera::main();
-  Vec3 pointer = cam ? cam->ScreenToWorldPoint(Input::mousePosition()) : Vec3(0);
   Transform* first = curve->GetFirstPoint();
   Transform* last = curve->GetLastPoint();
   if (first && last &&
-      fill_rules::TouchStartsReverse(Vec2(pointer), Vec2(first->position()), Vec2(last->position()), n)) {
+      fill_rules::TouchStartsReverse(pointer, Vec2(first->position()), Vec2(last->position()), n)) {
     isReverse = true;
     HandleReverseFillSettings();
   } else {
@@ -220,8 +241,7 @@ void TracingPath::AutoFill() {
   StartRoutine(FillUp(fillImage));
 }
 
-void TracingPath::Reset(bool numberVisibility) {
-  if (line) line->Reset();
+void TracingPath::ResetAttempt(bool numberVisibility) {
   tracedPoints = 0;
   isReverse = false;
   ResetFillSettings();
@@ -230,8 +250,65 @@ void TracingPath::Reset(bool numberVisibility) {
   SetNumbersVisibility(numberVisibility);
   completed = false;
   if (shape && !shape->enablePriorityOrder) SetNumbersStatus(true);
+}
+
+void TracingPath::Reset(bool numberVisibility) {
+  EndAbandon();
+  if (line) line->Reset();
+  ResetAttempt(numberVisibility);
   if (isActiveAndEnabled()) StartRoutine(Drain(fillImage));
   else ImmediateReleaseFill();
+}
+
+void TracingPath::Abandon() {
+  if (!isActiveAndEnabled()) return Reset(true);
+  EndAbandon();
+  ResetAttempt(true);
+  abandoning_ = true;
+  if (fillImage) {
+    if (auto* rt = dynamic_cast<RectTransform*>(fillImage->transform())) fillRest_ = rt->anchoredPosition();
+  }
+  if (line) lineRest_ = line->transform()->localPosition();
+  abandonRoutine_ = StartRoutine(BlinkThenDrain(Ref<TracingPath>(this)));
+}
+
+void TracingPath::PoseAbandon(float t) {
+  if (!abandoning_) return;
+  const bool rest = t < 0;
+  // Three blinks, and a tremble that dies away: a small "no", not a punishment.
+  const bool dim = !rest && static_cast<int>(t / (kAbandonBlink / 6)) % 2 == 0;
+  const float fade = rest ? 0 : 1 - t / kAbandonBlink;
+  const float shake = rest ? 0 : std::sin(t * 2 * 3.14159265f * 9) * fade;
+  if (Image* image = fillImage.Get()) {
+    image->color.a = dim ? 0.3f : 1.0f;
+    if (auto* rt = dynamic_cast<RectTransform*>(image->transform())) {
+      // A twentieth of the stroke's picture, at most a finger's breadth.
+      const float amplitude = std::min(rt->sizeDelta().x, rt->sizeDelta().y) * 0.05f;
+      rt->SetAnchoredPosition(fillRest_ + Vec2(shake * amplitude, 0));
+    }
+  }
+  if (Line* l = line.Get()) {
+    if (l->lineRenderer) l->lineRenderer->SetEnabled(!dim);
+    l->transform()->SetLocalPosition(lineRest_ + Vec3(shake * l->width * 0.3f, 0, 0));
+  }
+}
+
+void TracingPath::ClearAbandon() {
+  if (!abandoning_) return;
+  PoseAbandon(-1);
+  abandoning_ = false;
+  if (line) line->Reset();
+}
+
+void TracingPath::EndAbandon() {
+  if (!abandoning_) return;
+  StopRoutine(abandonRoutine_);
+  ClearAbandon();
+}
+
+void TracingPath::StopFeedback() {
+  StopAllRoutines();
+  ClearAbandon();
 }
 
 void TracingPath::ImmediateReleaseFill() { SetFill(0); }
