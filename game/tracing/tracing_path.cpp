@@ -15,6 +15,7 @@
 #include "game/core/shapes_manager.h"
 #include "game/core/small_components.h"
 #include "game/tracing/curve.h"
+#include "game/tracing/direction_cue.h"
 #include "game/tracing/fill_rules.h"
 #include "game/tracing/game_manager.h"
 #include "game/tracing/line.h"
@@ -101,6 +102,7 @@ void TracingPath::Awake() {
 
   shape = Ref<Shape>(gameObject()->GetComponentInParent<Shape>());
   curve = Ref<Curve>(gameObject()->GetComponentInChildren<Curve>(true));
+  directionCue = Ref<DirectionCue>(gameObject()->GetComponentInChildren<DirectionCue>(true));
   SceneObject* fillObject = CommonUtil::FindChildByTag(gameObject(), "Fill");
   fillImage = Ref<Image>(fillObject ? fillObject->GetComponent<Image>() : nullptr);
   if (fillImage) {
@@ -152,7 +154,11 @@ void TracingPath::Start() {
       follow->isRunning = true;
     }
   }
-  // Markers draw above every stroke of the item.
+  // The direction cue and, above it, the markers draw above every stroke of the item.
+  if (directionCue && gameObject()->parent()) {
+    directionCue->gameObject()->SetParent(gameObject()->parent(), true);
+    directionCue->transform()->SetAsLastSibling();
+  }
   for (auto& marker : {firstNumber, secondNumber}) {
     if (!marker || !gameObject()->parent()) continue;
     marker->gameObject()->SetParent(gameObject()->parent(), true);
@@ -266,6 +272,7 @@ void TracingPath::Abandon() {
   ResetAttempt(true);
   abandoning_ = true;
   if (fillImage) {
+    fillColor_ = fillImage->color;
     if (auto* rt = dynamic_cast<RectTransform*>(fillImage->transform())) fillRest_ = rt->anchoredPosition();
   }
   if (line) lineRest_ = line->transform()->localPosition();
@@ -280,7 +287,10 @@ void TracingPath::PoseAbandon(float t) {
   const float fade = rest ? 0 : 1 - t / kAbandonBlink;
   const float shake = rest ? 0 : std::sin(t * 2 * 3.14159265f * 9) * fade;
   if (Image* image = fillImage.Get()) {
-    image->color.a = dim ? 0.3f : 1.0f;
+    // Paled towards white: what was traced stays in sight while it blinks.
+    const Color& c = fillColor_;
+    const Color pale(c.r + (1 - c.r) * 0.7f, c.g + (1 - c.g) * 0.7f, c.b + (1 - c.b) * 0.7f, c.a);
+    image->color = dim ? pale : c;
     if (auto* rt = dynamic_cast<RectTransform*>(image->transform())) {
       // A twentieth of the stroke's picture, at most a finger's breadth.
       const float amplitude = std::min(rt->sizeDelta().x, rt->sizeDelta().y) * 0.05f;
@@ -288,7 +298,8 @@ void TracingPath::PoseAbandon(float t) {
     }
   }
   if (Line* l = line.Get()) {
-    if (l->lineRenderer) l->lineRenderer->SetEnabled(!dim);
+    // Thinner rather than switched off, so that the line stays in sight while it blinks.
+    if (l->lineRenderer) l->lineRenderer->SetWidthMultiplier(dim ? l->width * 0.45f : l->width);
     l->transform()->SetLocalPosition(lineRest_ + Vec3(shake * l->width * 0.3f, 0, 0));
   }
 }

@@ -17,6 +17,7 @@ class Shape;
 class Curve;
 class Line;
 class LineAnimation;
+class DirectionCue;
 
 class TracingPath : public engine::Component {
  public:
@@ -36,6 +37,7 @@ class TracingPath : public engine::Component {
   engine::Ref<Line> line;
   int from = 0;
   int to = 0;
+  engine::Ref<DirectionCue> directionCue;
   int originalFillOrigin = 0;
   bool originalFillClockwise = false;
 
@@ -99,6 +101,7 @@ class TracingPath : public engine::Component {
   bool abandoning_ = false;
   engine::RoutineHandle abandonRoutine_{};
   engine::Vec2 fillRest_{0, 0};
+  engine::Color fillColor_{1, 1, 1, 1};
   engine::Vec3 lineRest_{0};
 };
 

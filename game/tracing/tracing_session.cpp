@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderers.h"
 #include "game/core/audio_sources.h"
 #include "game/core/shapes_manager.h"
 #include "game/tracing/curve.h"
+#include "game/tracing/direction_cue.h"
 #include "game/tracing/fill_rules.h"
 #include "game/tracing/game_manager.h"
 #include "game/tracing/line.h"
@@ -60,9 +62,7 @@ namespace {
 // that, so no checkpoint lies between two looks.
 float CheckpointRadius(const TracingPath* path) {
   const Curve* curve = path ? path->curve.Get() : nullptr;
-  if (!curve) return 0;
-  const Transform* t = curve->transform();
-  return glm::length(Vec2(t->TransformPoint({curve->pointColliderRadius, 0, 0}) - t->TransformPoint(Vec3(0))));
+  return curve ? curve->WorldPointRadius() : 0;
 }
 
 Collider2D* CheckpointCollider(TracingPath* path) {
@@ -94,9 +94,13 @@ void TracingSession::HandleInput() {
       HideUserTouchHand();
       StartAutoTracing(shape, 1.0f);
       ResetPath();
+    } else if (!idleCued_ && Time::time >= idleAt_) {
+      CueCurrentStroke(0);
+      idleCued_ = true;
     }
     return;
   }
+  if (finger.down) StopCues();  // the way is under the finger now
   hit2d_ = Physics2D::Raycast(Vec2(clickPostion_), Vec2(0));
   if (level_.handSparkles) level_.handSparkles->emitting = static_cast<bool>(hit2d_);
   if (finger.down && (hit2d_.CompareTag("Point") || hit2d_.CompareTag("Collider"))) {
@@ -175,6 +179,7 @@ bool TracingSession::OnStroke(TracingPath* path, Vec2 p) {
 void TracingSession::LeaveStroke() {
   if (AudioSources::instance) AudioSources::instance->PlayWrongSFX();
   ResetPath();
+  CueCurrentStroke(TracingPath::kAbandonBlink + 0.2f);
 }
 
 void TracingSession::OnPointHitCollider(const RaycastHit2D& hit) { OnPointHitCollider(hit, Vec2(clickPostion_)); }
@@ -276,6 +281,7 @@ void TracingSession::CheckPathComplete() {
   if (CheckShapeComplete()) level_.OnShapeComplete();
   else if (AudioSources::instance) AudioSources::instance->PlayCorrectSFX();
   if (Shape* shape = level_.shape.Get()) shape->ShowPathNumbers(shape->GetCurrentPathIndex());
+  CueCurrentStroke(0.4f);
 }
 
 bool TracingSession::CheckShapeComplete() const {
@@ -297,7 +303,7 @@ void TracingSession::ResetPath() {
   ReleasePath();
 }
 
-void TracingSession::StartAutoTracing(Shape* item, float) {
+void TracingSession::StartAutoTracing(Shape* item, float delay) {
   // The guiding hand comes with its own component; until then only the numbers of the
   // stroke to trace next light up.
   if (!item) return;
@@ -305,6 +311,34 @@ void TracingSession::StartAutoTracing(Shape* item, float) {
   int i = item->GetCurrentPathIndex();
   if (i < 0 || i >= static_cast<int>(item->tracingPaths.size())) return;
   item->ShowPathNumbers(i);
+  CueCurrentStroke(delay);
+}
+
+void TracingSession::CueCurrentStroke(float delay) {
+  Shape* shape = level_.shape.Get();
+  if (!shape) return;
+  const int current = shape->completed ? -1 : shape->GetCurrentPathIndex();
+  float length = 0;
+  for (int i = 0; i < static_cast<int>(shape->tracingPaths.size()); ++i) {
+    TracingPath* p = shape->tracingPaths[static_cast<size_t>(i)].Get();
+    DirectionCue* cue = p ? p->directionCue.Get() : nullptr;
+    if (!cue) continue;
+    if (i == current) {
+      cue->Play(delay);
+      length = cue->duration();
+    } else {
+      cue->Stop();
+    }
+  }
+  idleAt_ = Time::time + delay + length + kIdleSeconds;
+  idleCued_ = current < 0;
+}
+
+void TracingSession::StopCues() {
+  if (Shape* shape = level_.shape.Get())
+    for (auto& p : shape->tracingPaths)
+      if (p && p->directionCue) p->directionCue->Stop();
+  idleCued_ = true;
 }
 
 void TracingSession::DisableHandTracing() {}

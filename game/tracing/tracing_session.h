@@ -53,6 +53,13 @@ class TracingSession {
   void StartAutoTracing(Shape* item, float delay);
   void DisableHandTracing();
 
+  // Shows the way of the stroke to trace next (after `delay` seconds) and stops every
+  // other stroke's cue. Played when a stroke becomes current, after a start over, and
+  // once more after kIdleSeconds without a finger.
+  void CueCurrentStroke(float delay);
+  void StopCues();
+  static constexpr float kIdleSeconds = 5;
+
  private:
   static engine::Vec3 ToWorld(engine::Vec2 screen);
   // The way the finger went since the last frame, from `from` to `to` (world space),
@@ -66,6 +73,9 @@ class TracingSession {
   GameManager& level_;
   TracingFinger finger_;
   engine::Vec2 lastFinger_{0, 0};
+  // When the idle reminder is due (game time), and whether it has been given.
+  double idleAt_ = 0;
+  bool idleCued_ = true;
   engine::Ref<TracingPath> ownCollidersOf_;
   std::vector<engine::Ref<engine::Collider2D>> ownColliders_;
   // The finger in world space, and the working values of the stroke's fill rule (the

@@ -244,7 +244,7 @@ TEST_F(Scene, AStrokeLiftedAt80PercentBlinksThenDrainsToNothing) {
   float furthest = 0;
   for (int f = 0; f + 1 < blinkFrames; ++f) {
     EXPECT_FLOAT_EQ(fill(0), lifted) << "frame " << f;
-    const bool dim = image->color.a < 0.5f;
+    const bool dim = image->color.g > 0.6f;  // paled towards white (the pencil is red)
     if (dim && !wasDim) ++blinks;
     wasDim = dim;
     furthest = std::max(furthest, std::fabs(rect->anchoredPosition().x - rest.x));
@@ -253,7 +253,7 @@ TEST_F(Scene, AStrokeLiftedAt80PercentBlinksThenDrainsToNothing) {
   EXPECT_EQ(blinks, 3);
   EXPECT_GT(furthest, 5.0f) << "it trembles";
   while (fill(0) >= lifted && stroke(0)->abandoning()) Frames(1);
-  EXPECT_EQ(image->color.a, 1.0f);
+  ExpectColor(image->color, kRed);
   EXPECT_EQ(rect->anchoredPosition(), rest);
   std::vector<float> fills;
   for (int f = 0; f < 50; ++f) {
@@ -284,7 +284,7 @@ TEST_F(Scene, TouchingABlinkingStrokeAgainPutsItBackAtOnce) {
   Frames(3);
   Down(Checkpoints(0).front());
   EXPECT_FALSE(stroke(0)->abandoning());
-  EXPECT_TRUE(line->lineRenderer->enabled());
+  EXPECT_FLOAT_EQ(line->lineRenderer->widthMultiplier, line->width);
   EXPECT_LE(line->GetPointsCount(), 1) << "the old line is gone, the new one begins";
   Up();
 }

@@ -3,13 +3,54 @@
 #include <algorithm>
 
 #include "game/core/audio_sources.h"
+#include "game/tracing/direction_cue.h"
 #include "game/tracing/line.h"
 #include "tests/game/tracing/tracing_scene_support.h"
 
 namespace tracingtest {
 namespace {
 
-using Session = TracingScene;
+class Session : public TracingScene {
+ protected:
+// The checkpoint of stroke i nearest to p.
+static int Nearest(int i, Vec2 p) {
+  const std::vector<Vec2> pts = Checkpoints(i);
+  int best = 0;
+  for (int k = 1; k < static_cast<int>(pts.size()); ++k)
+    if (glm::length(pts[static_cast<size_t>(k)] - p) < glm::length(pts[static_cast<size_t>(best)] - p)) best = k;
+  return best;
+}
+
+// Watches stroke i's direction cue for `seconds`: how many beats its head ran, and
+// whether every beat ran from the start forwards along the stroke.
+struct Watched {
+  int beats = 0;
+  bool forwards = true;
+  int furthest = 0;  // the checkpoint the head came nearest to, furthest along
+};
+static Watched Watch(int i, float seconds) {
+  Watched w;
+  DirectionCue* cue = stroke(i)->directionCue.Get();
+  Transform* head = cue ? cue->dots.front().Get() : nullptr;
+  if (!head) return w;
+  bool shown = false;
+  int last = 0;
+  for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+    Frames(1);
+    const bool now = head->gameObject()->activeSelf();
+    if (now && !shown) ++w.beats, last = 0;
+    if (now) {
+      const int k = Nearest(i, Vec2(head->position()));
+      w.forwards = w.forwards && k >= last;
+      last = k;
+      w.furthest = std::max(w.furthest, k);
+    }
+    shown = now;
+  }
+  return w;
+}
+
+};
 
 // The effects player, with only the try-again sound left to play.
 AudioSource* Effects() {
@@ -162,6 +203,41 @@ TEST_F(Session, AFastFingerStepsOverNoCheckpoint) {
     EXPECT_TRUE(item()->completed);
     Stop();
   }
+}
+
+TEST_F(Session, TheStartMarkerShowsTheWayForAFewBeatsThenRests) {
+  Open("Uppercase:14");  // O: its start and its finish sit side by side
+  const int n = stroke(0)->curve->pointCount();
+  Watched first = Watch(0, 4.0f);
+  EXPECT_EQ(first.beats, 3);
+  EXPECT_TRUE(first.forwards) << "anticlockwise from the start, never back";
+  EXPECT_GT(first.furthest, n / 5) << "far enough round to show the way";
+  EXPECT_LT(first.furthest, n / 2);
+  // Then a still screen, until a few idle seconds have passed: once more, then rest.
+  Transform* marker = stroke(0)->firstNumber.Get();
+  const Vec3 scale = marker->localScale();
+  Watched quiet = Watch(0, TracingSession::kIdleSeconds - 1.5f);
+  EXPECT_EQ(quiet.beats, 0);
+  EXPECT_EQ(marker->localScale(), scale) << "the marker keeps still too";
+  EXPECT_EQ(Watch(0, 4.5f).beats, 3) << "the idle reminder";
+  EXPECT_EQ(Watch(0, 20.0f).beats, 0) << "and nothing more, for ever";
+  // A start over shows the way again.
+  std::vector<Vec2> route = Route(Checkpoints(0), 0.1f);
+  route.resize(route.size() / 3);
+  Drag(route);
+  EXPECT_EQ(Watch(0, 4.5f).beats, 3);
+}
+
+TEST_F(Session, TheNextStrokeShowsItsWayWhenItBecomesCurrent) {
+  Open("Uppercase:0");
+  Frames(30);
+  Trace(0, false, /*lift=*/false);
+  ASSERT_TRUE(stroke(0)->completed);
+  Watched next = Watch(1, 3.5f);
+  EXPECT_EQ(next.beats, 3);
+  EXPECT_TRUE(next.forwards);
+  EXPECT_GT(next.furthest, 0);
+  Up();
 }
 
 }  // namespace
