@@ -43,6 +43,11 @@ void Curve::CalculateBezierPoints() {
   bezierPoints = bezier().GetDrawingPoints2();
 }
 
+float Curve::WorldPointRadius() const {
+  const Transform* t = transform();
+  return glm::length(Vec2(t->TransformPoint({pointColliderRadius, 0, 0}) - t->TransformPoint(Vec3(0))));
+}
+
 Transform* Curve::GetFirstPoint() const { return points.empty() ? nullptr : points.front().Get(); }
 Transform* Curve::GetLastPoint() const { return points.empty() ? nullptr : points.back().Get(); }
 

@@ -45,6 +45,8 @@ class Curve : public engine::Component {
   engine::Transform* GetLastPoint() const;
   void DisablePoints();
   void SetPointActiveValue(bool value, int pointIndex);
+  // The radius of a checkpoint's collider in world units.
+  float WorldPointRadius() const;
   int pointCount() const { return static_cast<int>(points.size()); }
 };
 

@@ -18,6 +18,7 @@
 #include "engine/render/render_device.h"
 #include "engine/scene/loader.h"
 #include "game/tracing/curve.h"
+#include "game/tracing/direction_cue.h"
 #include "game/tracing/shape.h"
 #include "game/tracing/tracing_path.h"
 
@@ -51,6 +52,7 @@ constexpr float kGuideWidth = 0.012f;
 constexpr float kStartMarker = 0.2f;      // diameters
 constexpr float kFinishMarker = 0.13f;
 constexpr float kNumberSize = 0.14f;
+constexpr float kCueDot = 0.085f;        // the head of the direction cue; its tail is smaller
 constexpr float kPointZ = -10;            // checkpoints are nearer than the body: they win the hit
 
 // Texture pixels per canvas unit: the textures are drawn at the size they have on screen.
@@ -160,6 +162,23 @@ Asset<Sprite> MarkerSprite(bool start, float diameter) {
   return sprite;
 }
 
+// The comet that shows a stroke's way: a green dot in a white ring, like the start
+// marker it leaves, only smaller.
+Asset<Sprite> CueDotSprite(float diameter) {
+  static std::map<std::pair<int, unsigned>, Asset<Sprite>> cache;
+  const std::pair<int, unsigned> key{static_cast<int>(std::lround(diameter * TextureScale())),
+                                     RenderContext::generation()};
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  const float r = diameter * 0.5f;
+  Mesh mesh;
+  const std::vector<Vec2> centre{{0, 0}};
+  AddLine(mesh, centre, diameter, Color::White());
+  AddLine(mesh, centre, diameter * 0.66f, kStartDisc);
+  Asset<Sprite> sprite = RenderSprite({-r, -r, diameter, diameter}, mesh, Color(1, 1, 1, 0), "cue");
+  cache[key] = sprite;
+  return sprite;
+}
+
 // --- animations -----------------------------------------------------------------------
 
 AnimKey Key(float time, std::vector<float> value) {
@@ -170,7 +189,8 @@ AnimKey Key(float time, std::vector<float> value) {
 }
 
 // The number markers: still and without their number while another stroke is current, a
-// gentle pulse while theirs is ("Select").
+// gentle pulse when theirs becomes current ("Select"), which the stroke's direction cue
+// plays again with each of its beats. It does not loop: a marker left alone keeps still.
 void SetUpMarkerAnimator(Animator* a, bool numbered) {
   AnimState off;
   off.name = "Off";
@@ -183,7 +203,6 @@ void SetUpMarkerAnimator(Animator* a, bool numbered) {
   }
   AnimState on;
   on.name = "On";
-  on.clip.loop = true;
   on.clip.duration = 1.0f;
   AnimTrack pulse;
   pulse.property = AnimProperty::Scale;
@@ -381,6 +400,23 @@ SceneObject* BuildStroke(const GlyphGeometry& g, const StrokeGeometry& s, const 
   SceneObject* finish = Marker("Finish", stroke, f.P(s.endMarker), false, s.number, f.h);
   path->firstNumber = Ref<Transform>(start->transform());
   path->secondNumber = Ref<Transform>(finish->transform());
+
+  if (s.kind != glyph::StrokeKind::Point) {  // a dot has no way to show
+    SceneObject* cueObject = RectChild("DirectionCue", stroke, {0, 0, 0, 0});
+    auto* cue = cueObject->AddComponent<DirectionCue>();
+    cue->path = Ref<TracingPath>(path);
+    for (int k = 0; k < 3; ++k) {
+      const float d = (kCueDot - 0.015f * static_cast<float>(k)) * f.h;
+      SceneObject* dot = RectChild("Dot-" + std::to_string(k), cueObject, {-d * 0.5f, -d * 0.5f, d, d});
+      auto* dotImage = dot->AddComponent<Image>();
+      dotImage->sprite = CueDotSprite(d);
+      dotImage->raycastTarget = false;
+      dot->SetActive(false);
+      cue->dots.push_back(Ref<Transform>(dot->transform()));
+    }
+    // The tail draws below the head.
+    for (auto it = cue->dots.rbegin(); it != cue->dots.rend(); ++it) (*it)->SetAsLastSibling();
+  }
   return stroke;
 }
 

@@ -3,6 +3,7 @@
 #include "game/tracing/catalogues.h"
 #include "game/tracing/compound_shape.h"
 #include "game/tracing/curve.h"
+#include "game/tracing/direction_cue.h"
 #include "game/tracing/game_manager.h"
 #include "game/tracing/line.h"
 #include "game/tracing/pencil.h"
@@ -18,6 +19,7 @@ void RegisterTracingComponents() {
   ComponentRegistry::Register<Shape>("Shape");
   ComponentRegistry::Register<TracingPath>("TracingPath");
   ComponentRegistry::Register<Curve>("Curve");
+  ComponentRegistry::Register<DirectionCue>("DirectionCue");
   ComponentRegistry::Register<Line>("Line");
   ComponentRegistry::Register<LineAnimation>("LineAnimation");
   ComponentRegistry::Register<Pencil>("Pencil");

@@ -1,9 +1,11 @@
 #include "game/tracing/tracing_path.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphic.h"
@@ -13,6 +15,7 @@
 #include "game/core/shapes_manager.h"
 #include "game/core/small_components.h"
 #include "game/tracing/curve.h"
+#include "game/tracing/direction_cue.h"
 #include "game/tracing/fill_rules.h"
 #include "game/tracing/game_manager.h"
 #include "game/tracing/line.h"
@@ -36,6 +39,22 @@ Routine FillUp(Ref<Image> image) {
   }
 }
 Routine Drain(Ref<Image> image) {
+  while (image && image->fillAmount() > 0) {
+    image->SetFillAmount(image->fillAmount() - 0.02f);
+    co_await Wait::Seconds(0.005f);
+  }
+}
+
+// Blink, then drain: the look of an attempt that starts over.
+Routine BlinkThenDrain(Ref<TracingPath> path) {
+  for (float t = 0; t < TracingPath::kAbandonBlink; t += Time::deltaTime) {
+    if (!path) co_return;
+    path->PoseAbandon(t);
+    co_await Wait::NextFrame();
+  }
+  if (!path) co_return;
+  path->ClearAbandon();
+  Ref<Image> image = path->fillImage;
   while (image && image->fillAmount() > 0) {
     image->SetFillAmount(image->fillAmount() - 0.02f);
     co_await Wait::Seconds(0.005f);
@@ -83,6 +102,7 @@ void TracingPath::Awake() {
 
   shape = Ref<Shape>(gameObject()->GetComponentInParent<Shape>());
   curve = Ref<Curve>(gameObject()->GetComponentInChildren<Curve>(true));
+  directionCue = Ref<DirectionCue>(gameObject()->GetComponentInChildren<DirectionCue>(true));
   SceneObject* fillObject = CommonUtil::FindChildByTag(gameObject(), "Fill");
   fillImage = Ref<Image>(fillObject ? fillObject->GetComponent<Image>() : nullptr);
   if (fillImage) {
@@ -134,7 +154,11 @@ void TracingPath::Start() {
       follow->isRunning = true;
     }
   }
-  // Markers draw above every stroke of the item.
+  // The direction cue and, above it, the markers draw above every stroke of the item.
+  if (directionCue && gameObject()->parent()) {
+    directionCue->gameObject()->SetParent(gameObject()->parent(), true);
+    directionCue->transform()->SetAsLastSibling();
+  }
   for (auto& marker : {firstNumber, secondNumber}) {
     if (!marker || !gameObject()->parent()) continue;
     marker->gameObject()->SetParent(gameObject()->parent(), true);
@@ -153,6 +177,11 @@ void TracingPath::SetNumbersVisibility(bool visible) {
 }
 
 void TracingPath::DisableCurrentPoint() {
+  Camera* cam = Camera::main();
+  DisableCurrentPoint(Vec2(cam ? cam->ScreenToWorldPoint(Input::mousePosition()) : Vec3(0)));
+}
+
+void TracingPath::DisableCurrentPoint(Vec2 pointer) {
   if (!curve) return;
   int n = curve->pointCount();
   if (tracedPoints > 0) {
@@ -160,12 +189,10 @@ void TracingPath::DisableCurrentPoint() {
     if (i >= 0 && i < n) curve->SetPointActiveValue(false, i);
     return;
   }
-  Camera* cam = Camera::main();
-  Vec3 pointer = cam ? cam->ScreenToWorldPoint(Input::mousePosition()) : Vec3(0);
   Transform* first = curve->GetFirstPoint();
   Transform* last = curve->GetLastPoint();
   if (first && last &&
-      fill_rules::TouchStartsReverse(Vec2(pointer), Vec2(first->position()), Vec2(last->position()), n)) {
+      fill_rules::TouchStartsReverse(pointer, Vec2(first->position()), Vec2(last->position()), n)) {
     isReverse = true;
     HandleReverseFillSettings();
   } else {
@@ -220,8 +247,7 @@ void TracingPath::AutoFill() {
   StartRoutine(FillUp(fillImage));
 }
 
-void TracingPath::Reset(bool numberVisibility) {
-  if (line) line->Reset();
+void TracingPath::ResetAttempt(bool numberVisibility) {
   tracedPoints = 0;
   isReverse = false;
   ResetFillSettings();
@@ -230,8 +256,70 @@ void TracingPath::Reset(bool numberVisibility) {
   SetNumbersVisibility(numberVisibility);
   completed = false;
   if (shape && !shape->enablePriorityOrder) SetNumbersStatus(true);
+}
+
+void TracingPath::Reset(bool numberVisibility) {
+  EndAbandon();
+  if (line) line->Reset();
+  ResetAttempt(numberVisibility);
   if (isActiveAndEnabled()) StartRoutine(Drain(fillImage));
   else ImmediateReleaseFill();
+}
+
+void TracingPath::Abandon() {
+  if (!isActiveAndEnabled()) return Reset(true);
+  EndAbandon();
+  ResetAttempt(true);
+  abandoning_ = true;
+  if (fillImage) {
+    fillColor_ = fillImage->color;
+    if (auto* rt = dynamic_cast<RectTransform*>(fillImage->transform())) fillRest_ = rt->anchoredPosition();
+  }
+  if (line) lineRest_ = line->transform()->localPosition();
+  abandonRoutine_ = StartRoutine(BlinkThenDrain(Ref<TracingPath>(this)));
+}
+
+void TracingPath::PoseAbandon(float t) {
+  if (!abandoning_) return;
+  const bool rest = t < 0;
+  // Three blinks, and a tremble that dies away: a small "no", not a punishment.
+  const bool dim = !rest && static_cast<int>(t / (kAbandonBlink / 6)) % 2 == 0;
+  const float fade = rest ? 0 : 1 - t / kAbandonBlink;
+  const float shake = rest ? 0 : std::sin(t * 2 * 3.14159265f * 9) * fade;
+  if (Image* image = fillImage.Get()) {
+    // Paled towards white: what was traced stays in sight while it blinks.
+    const Color& c = fillColor_;
+    const Color pale(c.r + (1 - c.r) * 0.7f, c.g + (1 - c.g) * 0.7f, c.b + (1 - c.b) * 0.7f, c.a);
+    image->color = dim ? pale : c;
+    if (auto* rt = dynamic_cast<RectTransform*>(image->transform())) {
+      // A twentieth of the stroke's picture, at most a finger's breadth.
+      const float amplitude = std::min(rt->sizeDelta().x, rt->sizeDelta().y) * 0.05f;
+      rt->SetAnchoredPosition(fillRest_ + Vec2(shake * amplitude, 0));
+    }
+  }
+  if (Line* l = line.Get()) {
+    // Thinner rather than switched off, so that the line stays in sight while it blinks.
+    if (l->lineRenderer) l->lineRenderer->SetWidthMultiplier(dim ? l->width * 0.45f : l->width);
+    l->transform()->SetLocalPosition(lineRest_ + Vec3(shake * l->width * 0.3f, 0, 0));
+  }
+}
+
+void TracingPath::ClearAbandon() {
+  if (!abandoning_) return;
+  PoseAbandon(-1);
+  abandoning_ = false;
+  if (line) line->Reset();
+}
+
+void TracingPath::EndAbandon() {
+  if (!abandoning_) return;
+  StopRoutine(abandonRoutine_);
+  ClearAbandon();
+}
+
+void TracingPath::StopFeedback() {
+  StopAllRoutines();
+  ClearAbandon();
 }
 
 void TracingPath::ImmediateReleaseFill() { SetFill(0); }

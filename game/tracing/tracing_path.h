@@ -17,6 +17,7 @@ class Shape;
 class Curve;
 class Line;
 class LineAnimation;
+class DirectionCue;
 
 class TracingPath : public engine::Component {
  public:
@@ -36,6 +37,7 @@ class TracingPath : public engine::Component {
   engine::Ref<Line> line;
   int from = 0;
   int to = 0;
+  engine::Ref<DirectionCue> directionCue;
   int originalFillOrigin = 0;
   bool originalFillClockwise = false;
 
@@ -58,12 +60,28 @@ class TracingPath : public engine::Component {
   void SetUpLineWidth();
   void SetNumbersStatus(bool status);
   void SetNumbersVisibility(bool visible);
+  // Switches the checkpoint just touched off. On the first touch `pointer` (world space)
+  // decides the direction: the end nearer to it is the start. Without a pointer the mouse
+  // decides.
   void DisableCurrentPoint();
+  void DisableCurrentPoint(engine::Vec2 pointer);
   void EnableCurrentPoint();
   void HandleReverseFillSettings();
   void ResetFillSettings();
   void AutoFill();
   void Reset(bool numberVisibility);
+  // Starts the stroke over after an attempt that did not finish (the finger lifted or left
+  // the stroke), so that a child sees it happen even with the sound off: what was traced
+  // blinks and trembles for a moment, then drains away (a drawn line goes with it).
+  void Abandon();
+  // Ends a blink or drain at once and puts the stroke's pictures back in place: a new
+  // attempt begins.
+  void StopFeedback();
+  bool abandoning() const { return abandoning_; }
+  // Shows the blink `t` seconds in (kAbandonBlink seconds long); a negative `t` is rest.
+  void PoseAbandon(float t);
+  void ClearAbandon();
+  static constexpr float kAbandonBlink = 0.42f;
   void ImmediateReleaseFill();
   void OnComplete() { SetNumbersVisibility(false); }
   void AutoLineComplete(bool animated, engine::Event* animationDoneEvent);
@@ -74,7 +92,17 @@ class TracingPath : public engine::Component {
   bool parsed() const { return parsed_; }
 
  private:
+  // The state of a stroke that starts over, without the drain.
+  void ResetAttempt(bool numberVisibility);
+  // Stops a blink still showing (only that: the number markers' routines go on).
+  void EndAbandon();
+
   bool parsed_ = false;
+  bool abandoning_ = false;
+  engine::RoutineHandle abandonRoutine_{};
+  engine::Vec2 fillRest_{0, 0};
+  engine::Color fillColor_{1, 1, 1, 1};
+  engine::Vec3 lineRest_{0};
 };
 
 SCRIVLET_ENUM(TracingPath::FillMethod, {"Radial", 0}, {"Linear", 1}, {"Point", 2})

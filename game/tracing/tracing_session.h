@@ -5,12 +5,16 @@
 // completion of a stroke and of the whole item. It also moves the touch hand under the
 // finger and lights the numbers of the stroke to trace next.
 #include "engine/core/math.h"
+#include <vector>
+
 #include "engine/physics/physics2d.h"
+#include "game/tracing/tracing_finger.h"
 
 namespace scrivlet {
 
 class GameManager;
 class Shape;
+class TracingPath;
 
 class TracingSession {
  public:
@@ -21,6 +25,9 @@ class TracingSession {
 
   void HandleInput();
   void OnPointHitCollider(const engine::RaycastHit2D& hit);
+  // `pointer`: where the finger met the checkpoint (world space).
+  void OnPointHitCollider(const engine::RaycastHit2D& hit, engine::Vec2 pointer);
+  // The followed finger in world space (z 0), as this frame's input left it.
   engine::Vec3 GetCurrentPlatformClickPosition() const;
   void DrawHand(engine::Vec3 position);
   void ShowUserTouchHand();
@@ -46,8 +53,31 @@ class TracingSession {
   void StartAutoTracing(Shape* item, float delay);
   void DisableHandTracing();
 
+  // Shows the way of the stroke to trace next (after `delay` seconds) and stops every
+  // other stroke's cue. Played when a stroke becomes current, after a start over, and
+  // once more after kIdleSeconds without a finger.
+  void CueCurrentStroke(float delay);
+  void StopCues();
+  static constexpr float kIdleSeconds = 5;
+
  private:
+  static engine::Vec3 ToWorld(engine::Vec2 screen);
+  // The way the finger went since the last frame, from `from` to `to` (world space),
+  // followed in steps finer than a checkpoint so that a fast finger steps over none.
+  void FollowFinger(engine::Vec2 from, engine::Vec2 to, bool down);
+  void PassCheckpoints(TracingPath* path, engine::Vec2 p);
+  bool OnStroke(TracingPath* path, engine::Vec2 p);
+  // The finger left the stroke being traced: the try-again sound and a fresh start.
+  void LeaveStroke();
+
   GameManager& level_;
+  TracingFinger finger_;
+  engine::Vec2 lastFinger_{0, 0};
+  // When the idle reminder is due (game time), and whether it has been given.
+  double idleAt_ = 0;
+  bool idleCued_ = true;
+  engine::Ref<TracingPath> ownCollidersOf_;
+  std::vector<engine::Ref<engine::Collider2D>> ownColliders_;
   // The finger in world space, and the working values of the stroke's fill rule (the
   // radial rule carries its quarter from frame to frame).
   engine::Vec3 clickPostion_{0};

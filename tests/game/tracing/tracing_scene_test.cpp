@@ -220,7 +220,7 @@ TEST_F(Scene, LeavingTheStrokeStartsItOverWithTheTryAgainVoice) {
   Up();
 }
 
-TEST_F(Scene, AStrokeLiftedAt80PercentDrainsToNothing) {
+TEST_F(Scene, AStrokeLiftedAt80PercentBlinksThenDrainsToNothing) {
   Open("Uppercase:0");
   Frames(30);
   std::vector<Vec2> route = Route(Checkpoints(0), 0.05f);
@@ -230,8 +230,31 @@ TEST_F(Scene, AStrokeLiftedAt80PercentDrainsToNothing) {
   ASSERT_GE(fill(0), 0.8f);
   ASSERT_LT(fill(0), 0.85f);
   const float lifted = fill(0);
+  Image* image = stroke(0)->fillImage.Get();
+  auto* rect = dynamic_cast<RectTransform*>(image->transform());
+  ASSERT_NE(rect, nullptr);
+  const Vec2 rest = rect->anchoredPosition();
   Up();
-  // The drain takes 0.02 a step, one step a frame at this frame rate.
+  // First what was traced blinks and trembles where it is, so that a child sees the
+  // stroke start over even without sound; then it drains, 0.02 a step, one step a frame
+  // at this frame rate.
+  const int blinkFrames = static_cast<int>(TracingPath::kAbandonBlink / kStep);
+  int blinks = 0;
+  bool wasDim = false;
+  float furthest = 0;
+  for (int f = 0; f + 1 < blinkFrames; ++f) {
+    EXPECT_FLOAT_EQ(fill(0), lifted) << "frame " << f;
+    const bool dim = image->color.g > 0.6f;  // paled towards white (the pencil is red)
+    if (dim && !wasDim) ++blinks;
+    wasDim = dim;
+    furthest = std::max(furthest, std::fabs(rect->anchoredPosition().x - rest.x));
+    Frames(1);
+  }
+  EXPECT_EQ(blinks, 3);
+  EXPECT_GT(furthest, 5.0f) << "it trembles";
+  while (fill(0) >= lifted && stroke(0)->abandoning()) Frames(1);
+  ExpectColor(image->color, kRed);
+  EXPECT_EQ(rect->anchoredPosition(), rest);
   std::vector<float> fills;
   for (int f = 0; f < 50; ++f) {
     fills.push_back(fill(0));
@@ -247,6 +270,23 @@ TEST_F(Scene, AStrokeLiftedAt80PercentDrainsToNothing) {
   EXPECT_EQ(stroke(0)->tracedPoints, 0);
   EXPECT_EQ(ActivePoints(0), (std::vector<int>{0, 8}));
   EXPECT_TRUE(NumbersLit(0));
+}
+
+TEST_F(Scene, TouchingABlinkingStrokeAgainPutsItBackAtOnce) {
+  Open("Uppercase:0", {.mode = TracingMode::LINE});
+  Frames(30);
+  std::vector<Vec2> route = Route(Checkpoints(0), 0.1f);
+  route.resize(route.size() / 2);
+  Drag(route);
+  Line* line = stroke(0)->line.Get();
+  ASSERT_TRUE(stroke(0)->abandoning());
+  EXPECT_GT(line->GetPointsCount(), 0) << "the line stays while it blinks";
+  Frames(3);
+  Down(Checkpoints(0).front());
+  EXPECT_FALSE(stroke(0)->abandoning());
+  EXPECT_FLOAT_EQ(line->lineRenderer->widthMultiplier, line->width);
+  EXPECT_LE(line->GetPointsCount(), 1) << "the old line is gone, the new one begins";
+  Up();
 }
 
 TEST_F(Scene, LineModeDrawsWhereTheFingerGoesAndFinishesNearTheEnd) {
