@@ -104,11 +104,15 @@ TEST_F(Session, SlidingFromTheCurrentStrokeOntoAnotherIsLeavingIt) {
     EXPECT_EQ(gm()->selectedTracingPath.Get(), nullptr);
     EXPECT_LT(mostFill, 0.25f) << "only a sliver at the shared top, never the leg";
     EXPECT_FLOAT_EQ(fill(1), 0.0f);
-    if (mode == TracingMode::LINE) EXPECT_EQ(stroke(1)->line->GetPointsCount(), 0);
+    if (mode == TracingMode::LINE) {
+      EXPECT_EQ(stroke(1)->line->GetPointsCount(), 0);
+    }
     Up();
     Frames(90);
     EXPECT_FLOAT_EQ(fill(0), 0.0f);
-    if (mode == TracingMode::LINE) EXPECT_EQ(stroke(0)->line->GetPointsCount(), 0) << "nothing drawn is left";
+    if (mode == TracingMode::LINE) {
+      EXPECT_EQ(stroke(0)->line->GetPointsCount(), 0) << "nothing drawn is left";
+    }
     EXPECT_FALSE(stroke(0)->completed);
     EXPECT_EQ(stroke(0)->tracedPoints, 0);
     Stop();
