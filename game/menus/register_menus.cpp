@@ -7,6 +7,7 @@
 #include "game/menus/logo.h"
 #include "game/menus/register_menus.h"
 #include "game/menus/scene_loader.h"
+#include "game/menus/screen_shape_layout.h"
 #include "game/menus/settings.h"
 #include "game/menus/ui_events.h"
 
@@ -59,6 +60,8 @@ void RegisterMenuComponents() {
   R::Handler("LoadScene", &Logo::LoadScene);
   R::Register<FullScreenGameMode>("FullScreenGameMode");
   R::Handler("ToggleFullScreenMode", &FullScreenGameMode::ToggleFullScreenMode);
+
+  R::Register<ScreenShapeLayout>("ScreenShapeLayout");
 
   R::Register<Settings>("Settings");
   R::Handler("OnMusicSliderChange", &Settings::OnMusicSliderChange);
