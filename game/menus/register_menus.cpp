@@ -5,6 +5,7 @@
 #include "game/menus/escape_event.h"
 #include "game/menus/full_screen_game_mode.h"
 #include "game/menus/logo.h"
+#include "game/menus/refusal_shake.h"
 #include "game/menus/register_menus.h"
 #include "game/menus/scene_loader.h"
 #include "game/menus/screen_shape_layout.h"
@@ -39,6 +40,7 @@ void RegisterMenuComponents() {
   R::Handler("ShowRenewHelpBoosterDialog", &UIEvents::ShowRenewHelpBoosterDialog);
   R::Handler("RenewHelpBooster", &UIEvents::RenewHelpBooster);
   R::Handler("PencilClickEvent", &UIEvents::PencilClicked);
+  R::Handler("RefuseTap", &UIEvents::RefuseTap);
   R::Handler("ShowResetGameDialog", &UIEvents::ShowResetGameDialog);
   R::Handler("ResetGame", &UIEvents::ResetGame);
   R::Handler("LeaveApp", &UIEvents::LeaveApp);
@@ -62,6 +64,7 @@ void RegisterMenuComponents() {
   R::Handler("ToggleFullScreenMode", &FullScreenGameMode::ToggleFullScreenMode);
 
   R::Register<ScreenShapeLayout>("ScreenShapeLayout");
+  R::Register<RefusalShake>("RefusalShake");
 
   R::Register<Settings>("Settings");
   R::Handler("OnMusicSliderChange", &Settings::OnMusicSliderChange);
