@@ -242,6 +242,22 @@ put('mode-words', svg(256, 256,
 put('mode-custom-word', svg(256, 256,
   `<rect x="16" y="16" width="224" height="224" rx="40" fill="#fff" stroke="#2EC4B6" stroke-width="10"/>` +
   `<g transform="translate(28 40) scale(2)" color="#2EC4B6">${symbols.keyboard.replace(/#fff/g, '#2EC4B6').replace(/currentColor/g, '#fff')}</g>`));
+// The settings' drawing styles: the printed stroke filled in colour (the line style is
+// "Line" below).
+put('style-fill', svg(256, 256,
+  `<path d="M40 200 C20 110 130 170 120 100 C110 40 210 90 216 48" fill="none" stroke="#B8C0CC" stroke-width="50" stroke-linecap="round"/>` +
+  `<path d="M40 200 C20 110 130 170 120 100 C110 40 210 90 216 48" fill="none" stroke="#FF9F1C" stroke-width="38" stroke-linecap="round"/>`));
+// Badges on the album's style button: which style the previews are drawn in.
+const strokeLine = 'M40 200 C20 110 130 170 120 100 C110 40 210 90 216 48';
+const badge = (inner) => svg(128, 128,
+  `<circle cx="64" cy="68" r="56" fill="#000" opacity=".15"/><circle cx="64" cy="64" r="56" fill="#fff" stroke="#FF9F1C" stroke-width="8"/>` +
+  `<g transform="translate(24 24) scale(0.3125)">${inner}</g>`);
+put('badge-fill', badge(
+  `<path d="${strokeLine}" fill="none" stroke="#B8C0CC" stroke-width="54" stroke-linecap="round"/>` +
+  `<path d="${strokeLine}" fill="none" stroke="#FF9F1C" stroke-width="40" stroke-linecap="round"/>`));
+put('badge-line', badge(
+  `<path d="${strokeLine}" fill="none" stroke="#FF9F1C" stroke-width="34" stroke-linecap="round"/>` +
+  `<path d="${strokeLine}" fill="none" stroke="#fff" stroke-width="8" stroke-dasharray="16 16" stroke-linecap="round"/>`));
 // The follow-the-line album title: the game keys its stored stars on this picture's
 // name, so it must stay "Line".
 put('Line', svg(256, 256,
