@@ -202,7 +202,7 @@ TEST_F(ScreenLayout, EveryScreenPanelAndDialogFitsEveryShape) {
 
     ASSERT_TRUE(SelectTracingItem("Uppercase:0"));
     Open("Game");
-    SceneObject* letter = At("Canvas/LetterCard/ShapeParent")->child(0);
+    SceneObject* letter = At("Canvas/LetterCard/Writing/ShapeParent")->child(0);
     ASSERT_NE(letter, nullptr);
     Check("Game", nullptr, {At("Canvas/LetterCard")});
     {
