@@ -204,7 +204,11 @@ TEST_F(ScreenLayout, EveryScreenPanelAndDialogFitsEveryShape) {
     Open("Game");
     SceneObject* letter = At("Canvas/LetterCard/Writing/ShapeParent")->child(0);
     ASSERT_NE(letter, nullptr);
-    Check("Game", nullptr, {At("Canvas/LetterCard")});
+    // The clock's stars stand above its bar: the tallest, middle one must not be cut. It
+    // spins, and its art stays inside the circle its upright rect holds: measure it upright.
+    SceneObject* star = At("Canvas/TopBar/TimerPanel/Star2");
+    star->transform()->SetLocalRotation(Quat(1, 0, 0, 0));
+    Check("Game", nullptr, {At("Canvas/LetterCard"), star});
     {
       // The letter is what the child traces: it stays big, whatever the shape.
       SCOPED_TRACE(std::string(s.name) + " letter size");
