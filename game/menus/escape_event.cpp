@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/canvas_group.h"
 #include "game/core/dialog.h"
 #include "game/tracing/game_manager.h"
 
@@ -14,7 +15,19 @@ void EscapeEvent::Update() {
 }
 
 void EscapeEvent::OnEscapeClick() {
-  if (!HideVisibleDialogs()) escapeEvent.Invoke();
+  if (HideVisibleDialogs()) return;
+  if (Button* back = VisibleBackButton()) back->Press();
+  else escapeEvent.Invoke();
+}
+
+Button* EscapeEvent::VisibleBackButton() const {
+  for (const Ref<Button>& r : backButtons) {
+    Button* b = r.Get();
+    if (!b || !b->enabled() || !b->gameObject()->activeInHierarchy() || !b->IsInteractable()) continue;
+    if (!CanvasGroup::AllowsInteraction(b->gameObject())) continue;
+    return b;
+  }
+  return nullptr;
 }
 
 bool EscapeEvent::HideVisibleDialogs() {

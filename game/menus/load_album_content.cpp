@@ -11,6 +11,7 @@
 #include "game/core/common_util.h"
 #include "game/core/data_manager.h"
 #include "game/core/game_mode_manager.h"
+#include "game/menus/refusal_shake.h"
 #include "game/menus/scene_loader.h"
 #include "game/menus/scroll_snap_local.h"
 #include "game/menus/ui_events.h"
@@ -148,6 +149,11 @@ void LoadAlbumContent::CreateTraceAlbum() {
       if (stars) stars->starsRate = static_cast<int>(record.starsNumber);
       if (locked) {
         if (stars) stars->disableStars();
+        // Not playable yet, but a tap still answers.
+        if (Button* b = button ? button->GetComponent<Button>() : nullptr) {
+          Ref<SceneObject> card(item);
+          b->onClick.AddListener([card] { RefusalShake::Refuse(card.Get()); });
+        }
       } else {
         if (Button* b = button ? button->GetComponent<Button>() : nullptr)
           b->onClick.AddListener([self, i] {

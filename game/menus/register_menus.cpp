@@ -5,8 +5,10 @@
 #include "game/menus/escape_event.h"
 #include "game/menus/full_screen_game_mode.h"
 #include "game/menus/logo.h"
+#include "game/menus/refusal_shake.h"
 #include "game/menus/register_menus.h"
 #include "game/menus/scene_loader.h"
+#include "game/menus/screen_shape_layout.h"
 #include "game/menus/settings.h"
 #include "game/menus/ui_events.h"
 
@@ -38,6 +40,7 @@ void RegisterMenuComponents() {
   R::Handler("ShowRenewHelpBoosterDialog", &UIEvents::ShowRenewHelpBoosterDialog);
   R::Handler("RenewHelpBooster", &UIEvents::RenewHelpBooster);
   R::Handler("PencilClickEvent", &UIEvents::PencilClicked);
+  R::Handler("RefuseTap", &UIEvents::RefuseTap);
   R::Handler("ShowResetGameDialog", &UIEvents::ShowResetGameDialog);
   R::Handler("ResetGame", &UIEvents::ResetGame);
   R::Handler("LeaveApp", &UIEvents::LeaveApp);
@@ -59,6 +62,9 @@ void RegisterMenuComponents() {
   R::Handler("LoadScene", &Logo::LoadScene);
   R::Register<FullScreenGameMode>("FullScreenGameMode");
   R::Handler("ToggleFullScreenMode", &FullScreenGameMode::ToggleFullScreenMode);
+
+  R::Register<ScreenShapeLayout>("ScreenShapeLayout");
+  R::Register<RefusalShake>("RefusalShake");
 
   R::Register<Settings>("Settings");
   R::Handler("OnMusicSliderChange", &Settings::OnMusicSliderChange);

@@ -9,6 +9,7 @@
 #include "game/core/dialog.h"
 #include "game/core/game_mode_manager.h"
 #include "game/core/shapes_manager.h"
+#include "game/menus/refusal_shake.h"
 #include "game/menus/scene_loader.h"
 #include "game/menus/settings.h"
 #include "game/rating/progress.h"
@@ -153,7 +154,13 @@ void UIEvents::NextClickEvent() {
     case GameMode::TRACING:
       if (GameManager* gm = GameManager::instance) {
         gm->StopAutoNext();
+        int before = ShapesManager::Shape::selectedShapeID;
         gm->NextShape();
+        // Stayed put before the last item: the next one is locked. The session played the
+        // locked sound; the arrow shakes.
+        const ShapesManager* m = ShapesManager::GetCurrentShapesManager();
+        if (m && ShapesManager::Shape::selectedShapeID == before && before < static_cast<int>(m->shapes.size()) - 1)
+          RefusalShake::Shake(SceneManager::Find("NextButton"));
       }
       break;
     case GameMode::FOLLOWTHELINE: NotBuiltYet("Follow the line", "NextClickEvent"); break;
@@ -172,6 +179,8 @@ void UIEvents::PreviousClickEvent() {
     case GameMode::MATCHIT: break;
   }
 }
+
+void UIEvents::RefuseTap(SceneObject* tapped) { RefusalShake::Refuse(tapped); }
 
 void UIEvents::SpeechClickEvent() {
   if (GameManager* gm = GameManager::instance) gm->Spell();

@@ -72,6 +72,9 @@ class UIEvents : public engine::Component, public LevelNavigation {
   void LoadGameSceneNamed(std::string gameMode);
   void LoadAlbumSceneOf(std::string shapesManagerReference) { LoadAlbumScene(shapesManagerReference); }
   void PencilClicked(engine::SceneObject* pencil);
+  // A card that can't be played yet (an activity still to come): the locked sound and a
+  // shake of the card, so the tap is not met with silence.
+  void RefuseTap(engine::SceneObject* tapped);
 
  private:
   void Load(const std::string& sceneName);

@@ -212,6 +212,8 @@ void WinDialog::Hide() {
 void WinDialog::SetStarContainerVisibility(bool value) {
   for (auto& o : starContainers)
     if (o) o->SetActive(value);
+  for (auto& o : praiseContainers)
+    if (o) o->SetActive(!value);
 }
 
 void WinDialog::FadeStars() {

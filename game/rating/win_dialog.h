@@ -37,6 +37,9 @@ class WinDialog : public engine::Component {
   engine::Ref<engine::Text> levelTitle;
   bool visible = false;
   std::vector<engine::Ref<engine::SceneObject>> starContainers;
+  // Shown exactly when the star containers are not (untimed play), so a level won without
+  // the clock is praised with a picture rather than an empty panel.
+  std::vector<engine::Ref<engine::SceneObject>> praiseContainers;
 
   template <class V>
   void Fields(V& v) {
@@ -49,6 +52,7 @@ class WinDialog : public engine::Component {
     v("Trophies", Trophies);
     v("levelTitle", levelTitle);
     v("starContainers", starContainers);
+    v("praiseContainers", praiseContainers);
   }
 
   void Start() override;

@@ -54,6 +54,10 @@ const symbols = {
   timed: `<circle ${W} cx="50" cy="56" r="32"/><rect ${W} x="42" y="10" width="16" height="10" rx="3"/><rect ${W} x="47" y="16" width="6" height="10"/>` +
     `<rect ${W} x="74" y="22" width="10" height="8" rx="2" transform="rotate(45 79 26)"/>` +
     `<path fill="none" stroke="currentColor" stroke-width="7" stroke-linecap="round" d="M50 56 L50 36 M50 56 L64 64"/>`,
+  // The stopwatch switched off: faded, struck through (the clock bar is hidden with it).
+  'timed-off': `<g opacity=".55"><circle ${W} cx="50" cy="56" r="32"/><rect ${W} x="42" y="10" width="16" height="10" rx="3"/><rect ${W} x="47" y="16" width="6" height="10"/>` +
+    `<path fill="none" stroke="currentColor" stroke-width="7" stroke-linecap="round" d="M50 56 L50 36 M50 56 L64 64"/></g>` +
+    `<path stroke="#fff" stroke-width="17" stroke-linecap="round" d="M16 16 L86 90"/><path stroke="#E5484D" stroke-width="9" stroke-linecap="round" d="M16 16 L86 90"/>`,
   untimed: `<path ${WS(11)} d="M50 50 C38 32 14 32 14 50 C14 68 38 68 50 50 C62 32 86 32 86 50 C86 68 62 68 50 50 Z"/>`,
   pencil: `<g transform="rotate(45 50 50)"><rect ${W} x="38" y="6" width="24" height="14" rx="5"/><rect ${W} x="38" y="23" width="24" height="46"/>` +
     `<path ${W} d="M38 72 L62 72 L50 94 Z"/></g>`,
@@ -89,7 +93,7 @@ function button(face, rim, symbolName, size = 192) {
 const buttons = {
   home: 'orange', next: 'green', previous: 'green', play: 'green', back: 'orange', reset: 'blue', speaker: 'purple',
   'speaker-off': 'grey', music: 'pink', 'music-off': 'grey', help: 'yellow', settings: 'teal', timed: 'blue',
-  untimed: 'purple', pencil: 'orange', close: 'red', ok: 'green', keyboard: 'teal', fullscreen: 'blue', windowed: 'blue',
+  'timed-off': 'grey', untimed: 'purple', pencil: 'orange', close: 'red', ok: 'green', keyboard: 'teal', fullscreen: 'blue', windowed: 'blue',
   lock: 'grey', grownup: 'teal',
 };
 for (const [name, colour] of Object.entries(buttons)) put(`button-${name}`, button(...C[colour], name));
@@ -126,6 +130,16 @@ put('mark-right', svg(128, 128,
 put('mark-wrong', svg(128, 128,
   `<circle cx="64" cy="68" r="56" fill="#CC3333"/><circle cx="64" cy="62" r="56" fill="#FF5C5C"/>` +
   `<path d="M42 40 L86 84 M86 40 L42 84" fill="none" stroke="#fff" stroke-width="16" stroke-linecap="round"/>`));
+// Praise for a level won without the clock: a beaming star among sparkles (no count of
+// stars, since none were at stake).
+put('praise', svg(256, 256,
+  [[34, 60, 14], [222, 48, 12], [214, 200, 16], [40, 206, 10], [128, 18, 9]]
+    .map(([x, y, r]) => `<path d="${starPath(x, y, r, r * 0.42)}" fill="#FFE680" stroke="#FFD23F" stroke-width="3" stroke-linejoin="round"/>`).join('') +
+  `<path d="${starPath(128, 142, 100, 50)}" fill="#E09A00" stroke="#E09A00" stroke-width="14" stroke-linejoin="round"/>` +
+  `<path d="${starPath(128, 136, 100, 50)}" fill="#FFD23F" stroke="#FFD23F" stroke-width="14" stroke-linejoin="round"/>` +
+  `<ellipse cx="108" cy="128" rx="8" ry="11" fill="${INK}"/><ellipse cx="148" cy="128" rx="8" ry="11" fill="${INK}"/>` +
+  `<path d="M100 152 Q128 180 156 152" fill="none" stroke="${INK}" stroke-width="8" stroke-linecap="round"/>` +
+  `<circle cx="94" cy="150" r="8" fill="#FF8FB8" opacity=".7"/><circle cx="162" cy="150" r="8" fill="#FF8FB8" opacity=".7"/>`));
 put('page-dot-on', svg(48, 48, `<circle cx="24" cy="24" r="18" fill="#FF9F1C" stroke="#fff" stroke-width="5"/>`));
 put('page-dot-off', svg(48, 48, `<circle cx="24" cy="24" r="13" fill="#fff" stroke="#D5DAE2" stroke-width="4"/>`));
 put('arrow-left', svg(128, 128,
@@ -152,7 +166,8 @@ const panel = (w, h, face, border, band) => svg(w, h,
   (band ? `<path d="M20 56 Q20 20 56 20 L${w - 56} 20 Q${w - 20} 20 ${w - 20} 56 L${w - 20} 110 L20 110 Z" fill="${band}"/>` : ''));
 put('panel', panel(512, 512, '#FFFDF5', '#FFB84D'));
 put('panel-blue', panel(512, 512, '#F3F9FF', '#5DB2FF'));
-put('dialog', panel(1000, 700, '#FFFDF5', '#9D6BFF', '#C9B0FF'));
+// No title band: a dialog's top holds its picture, not an empty strip.
+put('dialog', panel(1000, 700, '#FFFDF5', '#9D6BFF'));
 put('card', panel(300, 300, '#FFFFFF', '#FFD23F'));
 put('card-locked', panel(300, 300, '#EEF0F4', '#B8C0CC'));
 put('button-wide', (() => {
@@ -219,9 +234,30 @@ put('mode-match-it', svg(256, 256,
   `<rect x="40" y="48" width="64" height="64" rx="14" fill="#FF5C5C"/><rect x="40" y="144" width="64" height="64" rx="14" fill="#38A3FF"/>` +
   `<rect x="152" y="48" width="64" height="64" rx="14" fill="#38A3FF"/><rect x="152" y="144" width="64" height="64" rx="14" fill="#FF5C5C"/>` +
   `<path d="M104 80 Q128 128 152 176 M104 176 Q128 128 152 80" fill="none" stroke="${INK}" stroke-width="8" stroke-linecap="round"/>`));
+put('mode-words', svg(256, 256,
+  `<rect x="16" y="16" width="224" height="224" rx="40" fill="#fff" stroke="#FF9F1C" stroke-width="10"/>` +
+  `<path d="M128 78 Q96 58 52 64 L52 188 Q96 182 128 200 Q160 182 204 188 L204 64 Q160 58 128 78 Z" fill="#38A3FF" stroke="${INK}" stroke-width="6" stroke-linejoin="round"/>` +
+  `<path d="M128 86 Q98 70 64 74 L64 176 Q98 172 128 188 Z M128 86 Q158 70 192 74 L192 176 Q158 172 128 188 Z" fill="#fff" stroke="${INK}" stroke-width="5" stroke-linejoin="round"/>` +
+  `<path d="M80 104 L112 108 M80 126 L112 130 M80 148 L104 151 M144 108 L176 104 M144 130 L176 126 M144 151 L168 148" stroke="#B8C0CC" stroke-width="7" stroke-linecap="round"/>`));
 put('mode-custom-word', svg(256, 256,
   `<rect x="16" y="16" width="224" height="224" rx="40" fill="#fff" stroke="#2EC4B6" stroke-width="10"/>` +
   `<g transform="translate(28 40) scale(2)" color="#2EC4B6">${symbols.keyboard.replace(/#fff/g, '#2EC4B6').replace(/currentColor/g, '#fff')}</g>`));
+// The settings' drawing styles: the printed stroke filled in colour (the line style is
+// "Line" below).
+put('style-fill', svg(256, 256,
+  `<path d="M40 200 C20 110 130 170 120 100 C110 40 210 90 216 48" fill="none" stroke="#B8C0CC" stroke-width="50" stroke-linecap="round"/>` +
+  `<path d="M40 200 C20 110 130 170 120 100 C110 40 210 90 216 48" fill="none" stroke="#FF9F1C" stroke-width="38" stroke-linecap="round"/>`));
+// Badges on the album's style button: which style the previews are drawn in.
+const strokeLine = 'M40 200 C20 110 130 170 120 100 C110 40 210 90 216 48';
+const badge = (inner) => svg(128, 128,
+  `<circle cx="64" cy="68" r="56" fill="#000" opacity=".15"/><circle cx="64" cy="64" r="56" fill="#fff" stroke="#FF9F1C" stroke-width="8"/>` +
+  `<g transform="translate(24 24) scale(0.3125)">${inner}</g>`);
+put('badge-fill', badge(
+  `<path d="${strokeLine}" fill="none" stroke="#B8C0CC" stroke-width="54" stroke-linecap="round"/>` +
+  `<path d="${strokeLine}" fill="none" stroke="#FF9F1C" stroke-width="40" stroke-linecap="round"/>`));
+put('badge-line', badge(
+  `<path d="${strokeLine}" fill="none" stroke="#FF9F1C" stroke-width="34" stroke-linecap="round"/>` +
+  `<path d="${strokeLine}" fill="none" stroke="#fff" stroke-width="8" stroke-dasharray="16 16" stroke-linecap="round"/>`));
 // The follow-the-line album title: the game keys its stored stars on this picture's
 // name, so it must stay "Line".
 put('Line', svg(256, 256,

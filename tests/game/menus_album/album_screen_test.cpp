@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "album_test_support.h"
+#include "engine/render/graphic.h"
+#include "engine/ui/selectable.h"
 #include "game/core/data_manager.h"
 #include "game/menus/load_album_content.h"
 #include "game/menus/scroll_snap_local.h"
@@ -107,6 +109,35 @@ TEST_F(AlbumScreen, EverythingIsOnScreenAndClearOfEachOther) {
     }
     headless.Stop();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The style button carries a badge of the style the previews are drawn in, and a tap
+// switches both.
+TEST_F(AlbumScreen, TheStyleButtonShowsTheStyleInUse) {
+  StartEngine(960, 540);
+  DataManager::SaveTracingModeValue(1);  // line
+  RegisterCatalogueTemplates();
+  ASSERT_NE(InstantiateAs(Templates::Get("Uppercase"), "Uppercase", Vec3(0), Quat(1, 0, 0, 0)), nullptr);
+  Frames(1);
+  ShapesManager::shapesManagerReference = "Uppercase";
+  SceneManager::LoadScene("Album");
+  Run(1);
+  SceneObject* button = SceneManager::Find("TracingMode");
+  ASSERT_NE(button, nullptr);
+  auto fillShown = [&] { return AsTintable(button->Find("FillBadge")->GetComponent<Image>())->tint().a > 0.5f; };
+  EXPECT_FALSE(fillShown()) << "the line badge shows";
+  Tap(ScreenOf(button));
+  Run(0.5f);
+  EXPECT_EQ(DataManager::GetTracingModeValue(), 0);
+  EXPECT_TRUE(fillShown()) << "the fill badge covers the line one";
+  Tap(ScreenOf(button));
+  Run(0.5f);
+  EXPECT_EQ(DataManager::GetTracingModeValue(), 1);
+  EXPECT_FALSE(fillShown());
 }
 
 }  // namespace

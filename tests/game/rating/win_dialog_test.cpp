@@ -87,6 +87,7 @@ TEST_F(WinDialogFlow, TwoStarsOnTheThirdOfTenShapes) {
   EXPECT_NEAR(*tl.pobbleLeaves - *tl.lit[1], 1.5, kTol) << "the mascot leaves 1.5 s after the last star";
   EXPECT_NEAR(*tl.pobbleOut - *tl.pobbleLeaves, 1.5, kTol);
   EXPECT_TRUE(At("Canvas/WinDialog/Panel/Stars")->activeSelf());
+  EXPECT_FALSE(At("Canvas/WinDialog/Panel/Praise")->activeSelf());
   EXPECT_FALSE(dialog->Trophy->gameObject()->activeSelf());
 }
 
@@ -122,6 +123,7 @@ TEST_F(WinDialogFlow, UntimedPlayHidesTheStarsAndTheMascotLeavesAlone) {
   GameModeManager::tracingInfiniteMode = true;
   dialog->Show();
   EXPECT_FALSE(At("Canvas/WinDialog/Panel/Stars")->activeSelf());
+  EXPECT_TRUE(At("Canvas/WinDialog/Panel/Praise")->activeSelf()) << "a picture of praise in the stars' place";
   Timeline tl = Watch(3.5f);
   ASSERT_TRUE(tl.pobbleLeaves);
   EXPECT_NEAR(*tl.pobbleLeaves, kFadeStart + 1.5, kTol);
