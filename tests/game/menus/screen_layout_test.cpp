@@ -13,10 +13,12 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "game/core/dialog.h"
+#include "game/menus/canvas_changer.h"
+#include "game/menus/full_screen_game_mode.h"
 #include "game/menus/scroll_snap_local.h"
 #include "game/menus/ui_events.h"
 #include "game/rating/win_dialog.h"
-#include "menus_test_support.h"
+#include "tests/game/menus/menus_test_support.h"
 
 using namespace menustest;
 using namespace scrivlet;
