@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/json_read.h"
@@ -222,7 +223,9 @@ bool InputScript::LoadJson(const json& j, const std::string& label) {
 
 bool InputScript::Resolve(const Point& p, Vec2& out) {
   if (p.space == Point::Space::Screen) {
-    out = p.xy;
+    // Scripts count from the top-left, as screens and --print-positions do; the engine's
+    // screen space has y up.
+    out = {p.xy.x, static_cast<float>(Screen::height) - p.xy.y};
     return true;
   }
   Camera* cam = Camera::main();

@@ -14,8 +14,8 @@
 //     { "frame": 10, ... }   (a frame number instead of a time)
 //   ] }
 //
-// (or just the list). A <point> is { "screen": [x, y] } (pixels, origin lower-left),
-// [x, y] (the same), { "world": [x, y] } (through the main camera) or { "object": "Name" }
+// (or just the list). A <point> is { "screen": [x, y] } (pixels from the top-left corner,
+// y down, as --print-positions prints them), [x, y] (the same), { "world": [x, y] } (through the main camera) or { "object": "Name" }
 // (the centre on screen of the active object of that name, looked up when the event
 // fires). A drag presses at the first point, moves along the polyline over `duration`
 // seconds (default 0.5) and lifts at the last point. "at" is needed to press or move a

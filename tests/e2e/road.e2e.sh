@@ -16,16 +16,16 @@ read -r tracing_xy < <(e2e_positions Tracing --scene Main --frames 20 | first '^
 read -r capitals_xy < <(e2e_positions Uppercase --scene Main --frames 20 | first '^Canvas/TracingCategories/Uppercase ')
 read -r level_home_xy < <(e2e_positions HomeButton --trace Uppercase:0 --frames 3 | first 'TopBar/HomeButton ')
 strokes=$(e2e_positions Point- --trace Uppercase:0 --frames 3)
-# The album's places: open it headless with the same two clicks (scripts count y from the bottom).
+# The album's places: open it headless with the same two clicks.
 read -r tx ty <<<"$tracing_xy"
 read -r cx cy <<<"$capitals_xy"
 nav="$data/to-album.json"
 cat >"$nav" <<EOF
 {"events": [
-  {"time": 4.0, "type": "mouse", "phase": "down", "at": {"screen": [$tx, $((720 - ty))]}},
-  {"time": 4.1, "type": "mouse", "phase": "up", "at": {"screen": [$tx, $((720 - ty))]}},
-  {"time": 5.5, "type": "mouse", "phase": "down", "at": {"screen": [$cx, $((720 - cy))]}},
-  {"time": 5.6, "type": "mouse", "phase": "up", "at": {"screen": [$cx, $((720 - cy))]}}]}
+  {"time": 4.0, "type": "mouse", "phase": "down", "at": {"screen": [$tx, $ty]}},
+  {"time": 4.1, "type": "mouse", "phase": "up", "at": {"screen": [$tx, $ty]}},
+  {"time": 5.5, "type": "mouse", "phase": "down", "at": {"screen": [$cx, $cy]}},
+  {"time": 5.6, "type": "mouse", "phase": "up", "at": {"screen": [$cx, $cy]}}]}
 EOF
 read -r card_xy < <(e2e_positions Button --input "$nav" --frames 480 | first 'AlbumItem(Clone)/Button ')
 read -r stars_xy < <(e2e_positions Stars --input "$nav" --frames 480 | first 'AlbumItem(Clone)/Stars ')

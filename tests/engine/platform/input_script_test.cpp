@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/platform/engine.h"
 #include "engine/platform/input_script.h"
@@ -133,7 +134,8 @@ TEST(InputScript, GoodEventsPlayBesideBadOnesAndAMissingObjectIsOnlyAWarning) {
   for (int i = 0; i < 2; ++i) Engine::Frame(1.0f / 60);
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
-  EXPECT_EQ(Input::GetTouch(0).position, Vec2(10, 20));
+  // From the top-left in the script, y up in the engine.
+  EXPECT_EQ(Input::GetTouch(0).position, Vec2(10, static_cast<float>(Screen::height) - 20));
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "s.json: events[2]: can't place the drag's first point now"));
   Engine::Shutdown();
   std::filesystem::remove_all(data);

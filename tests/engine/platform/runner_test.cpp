@@ -63,13 +63,14 @@ class Runner : public testsupport::HeadlessTest {
 
 TEST_F(Runner, ScriptedTouchesArriveOnTheirFramesAtTheirPlaces) {
   // 400 x 200 pixels over a view 4 x 2 units wide: 100 px per unit, centre (200, 100).
+  // Screen points count from the top-left: 50 px down is half a unit above the centre.
   ASSERT_TRUE(Engine::UseInputScript(Json::parse(R"({"events": [
-      {"frame": 2, "type": "touch", "phase": "down", "at": {"screen": [200, 100]}},
+      {"frame": 2, "type": "touch", "phase": "down", "at": {"screen": [100, 50]}},
       {"frame": 3, "type": "touch", "phase": "move", "at": {"world": [-1, 0]}},
       {"frame": 5, "type": "touch", "phase": "up", "at": {"object": "Target"}}]})"), "script"));
   for (int i = 0; i < 6; ++i) Engine::Frame(1.0f / 60);
   auto* rec = SceneManager::Find("Rec")->GetComponent<Recorder>();
-  std::vector<std::string> expected = {"2 began 0.0,0.0", "3 moved -1.0,0.0", "4 stationary -1.0,0.0",
+  std::vector<std::string> expected = {"2 began -1.0,0.5", "3 moved -1.0,0.0", "4 stationary -1.0,0.0",
                                        "5 ended 1.0,0.5"};
   EXPECT_EQ(rec->seen, expected);
 }

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/platform/engine.h"
@@ -98,7 +99,7 @@ class Road : public testsupport::HeadlessTest {
   static void Click(SceneObject* o) {
     ASSERT_NE(o, nullptr);
     json at = SceneManager::Find(o->name) == o ? json{{"object", o->name}}
-                                               : json{{"screen", {ScreenOf(o).x, ScreenOf(o).y}}};
+                                               : json{{"screen", {ScreenOf(o).x, Screen::height - ScreenOf(o).y}}};
     Play(json::array({{{"frame", 0}, {"type", "mouse"}, {"phase", "down"}, {"at", at}},
                       {{"frame", 1}, {"type", "mouse"}, {"phase", "up"}, {"at", at}}}));
   }
