@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -67,6 +68,24 @@ TEST_F(AuthoredFiles, EveryRealFileLoadsWithoutAWarning) {
     EXPECT_TRUE(SceneManager::LoadScene(e.path().stem().string())) << e.path();
   }
   EXPECT_EQ(Problems(log), "");
+}
+
+// Names of every object below `o` that a copy renamed: an authored instance of a template
+// must keep the name it is given (scripts and code find objects by their paths).
+void CollectClones(const SceneObject* o, std::vector<std::string>& out) {
+  if (o->name.find("(Clone)") != std::string::npos) out.push_back(o->name);
+  for (auto& child : o->children()) CollectClones(child.get(), out);
+}
+
+TEST_F(AuthoredFiles, NoTemplateInstanceInAScenesFileIsRenamed) {
+  for (auto& e : fs::directory_iterator(Paths::Asset("scenes"))) {
+    // Loaded into a store that runs no callbacks: this is about the file, not the screen.
+    Scene store(e.path().stem().string(), Scene::Kind::Templates);
+    ASSERT_TRUE(LoadSceneFile(store, e.path().string())) << e.path();
+    std::vector<std::string> clones;
+    for (auto& root : store.roots()) CollectClones(root.get(), clones);
+    EXPECT_TRUE(clones.empty()) << e.path().filename() << ": " << testing::PrintToString(clones);
+  }
 }
 
 TEST_F(AuthoredFiles, ABrokenCatalogueEntryIsLoggedAndTheOthersStay) {
