@@ -6,6 +6,7 @@
 #include "engine/core/paths.h"
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/loader.h"
+#include "engine/scene/scene_changes.h"
 
 namespace engine {
 
@@ -80,6 +81,7 @@ void SceneManager::DoLoad(const std::string& name) {
   // scene's Awake (persistent managers see a clean hand-over).
   s.active.reset();
   s.active = std::make_unique<Scene>(name, Scene::Kind::Live);
+  SceneChanges::MarkStructure();
   std::string file = SceneFile(name);
   if (std::filesystem::exists(file)) LoadSceneFile(*s.active, file);
   else if (auto it = s.builders.find(name); it != s.builders.end()) it->second(*s.active);
@@ -122,6 +124,7 @@ void SceneManager::DontDestroyOnLoad(SceneObject* o) {
   auto it = std::find_if(list.begin(), list.end(), [o](auto& p) { return p.get() == o; });
   if (it == list.end()) return;
   to->roots_.push_back(std::move(*it));
+  SceneChanges::MarkStructure();
   list.erase(it);
   o->SetSceneRecursive(to);
 }
