@@ -32,6 +32,8 @@ struct State {
   std::string pendingLoad;
   bool inFrame = false;
   std::vector<ObjectId> frameComponents;  // reused every frame: no allocation per frame
+  unsigned frameComponentsStructure = 0;  // the structure counter it was collected at
+  bool frameComponentsValid = false;
 };
 // Never destroyed at exit: tearing scenes down then would run callbacks into statics that
 // are already gone. Engine::Shutdown (or SceneManager::Shutdown) ends scenes properly.
@@ -135,11 +137,17 @@ void SceneManager::RunUpdate() {
   State& s = S();
   s.inFrame = true;
   // The frame's component list is fixed here: what is added during the frame starts next
-  // frame; what is destroyed during it is skipped.
-  s.frameComponents.clear();
-  if (s.persistent)
-    for (auto& r : s.persistent->roots()) CollectComponents(r.get(), s.frameComponents);
-  for (auto& r : EnsureActive().roots()) CollectComponents(r.get(), s.frameComponents);
+  // frame; what is destroyed during it is skipped. It is kept while the hierarchy stays
+  // as it was (walking every object each frame was a good part of a still frame).
+  EnsureActive();
+  if (!s.frameComponentsValid || s.frameComponentsStructure != SceneChanges::Structure()) {
+    s.frameComponents.clear();
+    if (s.persistent)
+      for (auto& r : s.persistent->roots()) CollectComponents(r.get(), s.frameComponents);
+    for (auto& r : EnsureActive().roots()) CollectComponents(r.get(), s.frameComponents);
+    s.frameComponentsStructure = SceneChanges::Structure();
+    s.frameComponentsValid = true;
+  }
 
   for (ObjectId id : s.frameComponents) {
     auto* c = static_cast<Component*>(ObjectTable::Lookup(id));
@@ -241,6 +249,7 @@ void SceneManager::Shutdown() {
   s.pendingLoad.clear();
   s.inFrame = false;
   s.frameComponents.clear();
+  s.frameComponentsValid = false;
   detail::PendingObjectDestroys().clear();
   detail::PendingComponentDestroys().clear();
   ClearTemplateCache();

@@ -16,8 +16,13 @@ std::vector<Ref<Component>>& PendingComponentDestroys();
 
 SceneObject::SceneObject(std::string n, bool rect) : name(std::move(n)) {
   std::unique_ptr<Transform> t;
-  if (rect) t = std::make_unique<RectTransform>();
-  else t = std::make_unique<Transform>();
+  if (rect) {
+    auto r = std::make_unique<RectTransform>();
+    rect_ = r.get();
+    t = std::move(r);
+  } else {
+    t = std::make_unique<Transform>();
+  }
   transform_ = t.get();
   t->owner_ = this;
   t->awoken_ = true;  // transforms have no callbacks to run
@@ -48,8 +53,6 @@ SceneObject* SceneObject::Create(std::string n, SceneObject* parent, bool rect, 
   Lifecycle::Activate(raw);
   return ref.Get();
 }
-
-RectTransform* SceneObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
