@@ -35,6 +35,11 @@ struct State {
   bool targetsBuilt = false;
   std::vector<Ref<SceneObject>> entered;  // the hovered object and its ancestors
   unsigned enteredStructure = ~0u;
+  // The last raycast: where, over which hierarchy and placement, and whether it hit.
+  bool hitValid = false;
+  Vec2 hitAt{0, 0};
+  SceneChanges::Stamp hitStamp;
+  bool hitObject = false;
 };
 State& S() {
   static State s;
@@ -174,14 +179,24 @@ void Release() {
   d.pointerDrag.Reset();
 }
 
-void MoveTo(const Vec2& screen) {
-  PointerEventData& d = S().data;
+// `fresh`: raycast whatever happened; otherwise a pointer resting over a still screen keeps
+// what it hit (hovering needs no raycast per frame; a press always makes a fresh one).
+void MoveTo(const Vec2& screen, bool fresh) {
+  State& s = S();
+  PointerEventData& d = s.data;
   Vec2 world = ToWorld(screen);
   d.delta = screen - d.position;
   d.worldDelta = world - d.worldPosition;
   d.position = screen;
   d.worldPosition = world;
-  d.hit = Ref<SceneObject>(EventSystem::Raycast(world));
+  const SceneChanges::Stamp now = SceneChanges::Now();
+  if (!fresh && s.hitValid && s.hitAt == world && s.hitStamp == now && (d.hit || !s.hitObject)) return;
+  SceneObject* hit = EventSystem::Raycast(world);
+  d.hit = Ref<SceneObject>(hit);
+  s.hitValid = true;
+  s.hitAt = world;
+  s.hitStamp = now;
+  s.hitObject = hit != nullptr;
 }
 
 }  // namespace
@@ -225,7 +240,7 @@ void EventSystem::Process() {
     }
   }
 
-  MoveTo(pos);
+  MoveTo(pos, down || up);
   if (down) {
     d.delta = {0, 0};
     d.worldDelta = {0, 0};
@@ -249,6 +264,7 @@ void EventSystem::Reset() {
   s.entered.clear();
   s.enteredStructure = ~0u;
   s.targetsBuilt = false;
+  s.hitValid = false;
   s.over = false;
 }
 
