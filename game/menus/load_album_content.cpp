@@ -11,12 +11,14 @@
 #include "game/core/common_util.h"
 #include "game/core/data_manager.h"
 #include "game/core/game_mode_manager.h"
+#include "game/menus/preview_snapshot.h"
 #include "game/menus/scene_loader.h"
 #include "game/menus/scroll_snap_local.h"
 #include "game/menus/ui_events.h"
 #include "game/rating/stars_rate.h"
 #include "game/tracing/catalogues.h"
 #include "game/tracing/curve.h"
+#include "game/tracing/glyph_templates.h"
 #include "game/tracing/line.h"
 #include "game/tracing/shape.h"
 #include "game/tracing/tracing_path.h"
@@ -41,6 +43,11 @@ const char* ModeName(GameMode mode) {
 
 void ShowLineRenderer(TracingPath* path, bool on) {
   if (path->line && path->line->lineRenderer) path->line->lineRenderer->SetEnabled(on);
+}
+
+// Lets go of every picture a copy holds (inactive parts included).
+void DropPictures(SceneObject* o) {
+  for (Image* image : o->GetComponentsInChildren<Image>(true)) image->SetSprite({});
 }
 }  // namespace
 
@@ -134,7 +141,11 @@ void LoadAlbumContent::CreateTraceAlbum() {
       if (previews) {
         SceneObject* holder = button ? button->Find("Shape") : nullptr;
         if (!holder || !record.templateObject) Log::Warning("Shape not found under Button!");
-        else BuildPreview(holder, record, i, locked, *catalogue);
+        else {
+          previewCards_.push_back({Ref<SceneObject>(holder), i, locked});
+          BuildPreview(holder, record, i, locked, *catalogue);
+          ShowAsPicture(holder, record.templateObject.Get());
+        }
       } else if (button) {
         if (Image* picture = button->GetComponent<Image>()) {
           picture->SetSprite(record.picture);
@@ -214,12 +225,64 @@ void LoadAlbumContent::BuildPreview(SceneObject* holder, const ShapesManager::Sh
   }
 }
 
+// The copy of a letter (the holder's first child) holds the letter's pictures at the size a
+// level shows them, a few MiB a letter: the card shows one picture of it at the card's size
+// instead. The copy stays, out of sight and without pictures, for what reads its strokes;
+// the template gives up its pictures too (a level builds them again when it needs them).
+void LoadAlbumContent::ShowAsPicture(SceneObject* holder, SceneObject* itemTemplate) {
+  SceneObject* preview = holder->childCount() > 0 ? holder->child(0) : nullptr;
+  if (!preview || !preview->rectTransform()) return;
+  // Drawn at the size the card has when centred, whatever the carousel's effects make of it
+  // meanwhile (the card's own scale; the item holds the button, which holds the holder).
+  float cardScale = 1.0f;
+  SceneObject* button = holder->parent();
+  if (SceneObject* item = button ? button->parent() : nullptr)
+    if (float s = item->transform()->localScale().x; s > 0) cardScale = s;
+  Asset<Sprite> picture = SnapshotRect(preview, preview->name, 1.0f / cardScale);
+  if (!picture) return;  // nothing to draw with: the live copy stays on show
+  RectTransform* from = preview->rectTransform();
+  SceneObject* shown = SceneObject::Create(kPictureName, holder, true);
+  RectTransform* to = shown->rectTransform();
+  to->SetAnchors(from->anchorMin(), from->anchorMax());
+  to->SetPivot(from->pivot());
+  to->SetSizeDelta(from->sizeDelta());
+  to->SetAnchoredPosition(from->anchoredPosition());
+  to->SetLocalScale(from->localScale());
+  to->SetLocalRotation(from->localRotation());
+  auto* image = shown->AddComponent<Image>();
+  image->SetSprite(picture);
+  image->raycastTarget = false;
+  DropPictures(preview);
+  preview->SetActive(false);
+  ReleaseGlyphTemplate(itemTemplate);
+}
+
 void LoadAlbumContent::ChangeTracingPreview() {
   ShapesManager* catalogue = ShapesManager::GetCurrentShapesManager();
   if (!catalogue) return;
-  bool fill = catalogue->tracingMode == TracingMode::FILL;
-  for (auto& ref : spawnedTracingPaths) {
-    TracingPath* path = ref.Get();
+  if (!previewCards_.empty()) {
+    // The pictures are drawn again in the new style, in the same items.
+    spawnedTracingPaths.clear();
+    for (const PreviewCard& card : previewCards_) {
+      SceneObject* holder = card.holder.Get();
+      if (!holder || card.index >= static_cast<int>(catalogue->shapes.size())) continue;
+      const ShapesManager::Shape record = catalogue->shapes[static_cast<size_t>(card.index)];
+      if (!record.templateObject) continue;
+      while (holder->childCount() > 0) SceneObject::DestroyImmediate(holder->child(holder->childCount() - 1));
+      const size_t first = spawnedTracingPaths.size();
+      BuildPreview(holder, record, card.index, card.locked, *catalogue);
+      ApplyTracingStyle(first, *catalogue);
+      ShowAsPicture(holder, record.templateObject.Get());
+    }
+    return;
+  }
+  ApplyTracingStyle(0, *catalogue);
+}
+
+void LoadAlbumContent::ApplyTracingStyle(size_t first, const ShapesManager& catalogue) {
+  bool fill = catalogue.tracingMode == TracingMode::FILL;
+  for (size_t i = first; i < spawnedTracingPaths.size(); ++i) {
+    TracingPath* path = spawnedTracingPaths[i].Get();
     if (!path) continue;
     if (path->fillImage) {
       path->fillImage->SetFillAmount(fill ? 1.0f : 0.0f);
