@@ -11,6 +11,7 @@
 #include "game/core/common_util.h"
 #include "game/core/data_manager.h"
 #include "game/core/game_mode_manager.h"
+#include "game/menus/album_picture_cache.h"
 #include "game/menus/preview_snapshot.h"
 #include "game/menus/scene_loader.h"
 #include "game/menus/scroll_snap_local.h"
@@ -143,8 +144,10 @@ void LoadAlbumContent::CreateTraceAlbum() {
         if (!holder || !record.templateObject) Log::Warning("Shape not found under Button!");
         else {
           previewCards_.push_back({Ref<SceneObject>(holder), i, locked});
-          BuildPreview(holder, record, i, locked, *catalogue);
-          ShowAsPicture(holder, record.templateObject.Get());
+          if (!ShowKeptPicture(holder, record, i, locked, *catalogue)) {
+            BuildPreview(holder, record, i, locked, *catalogue);
+            ShowAsPicture(holder, record, i, locked, *catalogue);
+          }
         }
       } else if (button) {
         if (Image* picture = button->GetComponent<Image>()) {
@@ -172,12 +175,16 @@ void LoadAlbumContent::CreateTraceAlbum() {
   if (scrollSnapLocal) scrollSnapLocal->Setup();
 }
 
-void LoadAlbumContent::BuildPreview(SceneObject* holder, const ShapesManager::Shape& record, int index, bool locked,
-                                    const ShapesManager& catalogue) {
+void LoadAlbumContent::PlaceHolder(SceneObject* holder, const ShapesManager::Shape& record) const {
   if (const SpecialAlbumOffset* offset = FindSpecialOffset(record)) {
     if (RectTransform* r = holder->rectTransform()) r->SetAnchoredPosition(offset->specialPosition);
     holder->transform()->SetLocalScale(offset->specialScale);
   }
+}
+
+void LoadAlbumContent::BuildPreview(SceneObject* holder, const ShapesManager::Shape& record, int index, bool locked,
+                                    const ShapesManager& catalogue) {
+  PlaceHolder(holder, record);
   PrepareItemTemplate(record.templateObject.Get());  // letters are built on first use
   SceneObject* preview = Instantiate(record.templateObject.Get(), holder);
   preview->transform()->SetLocalPosition({0, 0, 0});
@@ -225,11 +232,28 @@ void LoadAlbumContent::BuildPreview(SceneObject* holder, const ShapesManager::Sh
   }
 }
 
+namespace {
+// The card's picture of its letter, placed as the copy it was drawn from.
+void AddPicture(SceneObject* holder, const AlbumPicture& p) {
+  SceneObject* shown = SceneObject::Create(LoadAlbumContent::kPictureName, holder, true);
+  RectTransform* to = shown->rectTransform();
+  to->SetAnchors(p.anchorMin, p.anchorMax);
+  to->SetPivot(p.pivot);
+  to->SetSizeDelta(p.sizeDelta);
+  to->SetAnchoredPosition(p.anchoredPosition);
+  to->SetLocalScale(p.scale);
+  auto* image = shown->AddComponent<Image>();
+  image->SetSprite(p.sprite);
+  image->raycastTarget = false;
+}
+}  // namespace
+
 // The copy of a letter (the holder's first child) holds the letter's pictures at the size a
 // level shows them, a few MiB a letter: the card shows one picture of it at the card's size
 // instead. The copy stays, out of sight and without pictures, for what reads its strokes;
 // the template gives up its pictures too (a level builds them again when it needs them).
-void LoadAlbumContent::ShowAsPicture(SceneObject* holder, SceneObject* itemTemplate) {
+void LoadAlbumContent::ShowAsPicture(SceneObject* holder, const ShapesManager::Shape& record, int index, bool locked,
+                                     const ShapesManager& catalogue) {
   SceneObject* preview = holder->childCount() > 0 ? holder->child(0) : nullptr;
   if (!preview || !preview->rectTransform()) return;
   // Drawn at the size the card has when centred, whatever the carousel's effects make of it
@@ -238,23 +262,40 @@ void LoadAlbumContent::ShowAsPicture(SceneObject* holder, SceneObject* itemTempl
   SceneObject* button = holder->parent();
   if (SceneObject* item = button ? button->parent() : nullptr)
     if (float s = item->transform()->localScale().x; s > 0) cardScale = s;
-  Asset<Sprite> picture = SnapshotRect(preview, preview->name, 1.0f / cardScale);
-  if (!picture) return;  // nothing to draw with: the live copy stays on show
+  AlbumPicture p;
+  p.sprite = SnapshotRect(preview, preview->name, 1.0f / cardScale);
+  if (!p.sprite) return;  // nothing to draw with: the live copy stays on show
   RectTransform* from = preview->rectTransform();
-  SceneObject* shown = SceneObject::Create(kPictureName, holder, true);
-  RectTransform* to = shown->rectTransform();
-  to->SetAnchors(from->anchorMin(), from->anchorMax());
-  to->SetPivot(from->pivot());
-  to->SetSizeDelta(from->sizeDelta());
-  to->SetAnchoredPosition(from->anchoredPosition());
-  to->SetLocalScale(from->localScale());
-  to->SetLocalRotation(from->localRotation());
-  auto* image = shown->AddComponent<Image>();
-  image->SetSprite(picture);
-  image->raycastTarget = false;
+  p.anchorMin = from->anchorMin();
+  p.anchorMax = from->anchorMax();
+  p.pivot = from->pivot();
+  p.sizeDelta = from->sizeDelta();
+  p.anchoredPosition = from->anchoredPosition();
+  p.scale = from->localScale();
+  p.letter = record.templateObject.id();
+  p.prefix = catalogue.shapePrefix;
+  p.index = index;
+  p.fill = catalogue.tracingMode == TracingMode::FILL;
+  p.locked = locked;
+  for (TracingPath* path : preview->GetComponentsInChildren<TracingPath>(true))
+    if (path->parsed()) p.strokes.emplace_back(path->from, path->to);
+  ReadStrokeColours(p);
+  AddPicture(holder, p);
+  KeepAlbumPicture(std::move(p));
   DropPictures(preview);
   preview->SetActive(false);
-  ReleaseGlyphTemplate(itemTemplate);
+  ReleaseGlyphTemplate(record.templateObject.Get());
+}
+
+// A later visit: the kept picture, when it still shows this level as it is, and no copy.
+bool LoadAlbumContent::ShowKeptPicture(SceneObject* holder, const ShapesManager::Shape& record, int index,
+                                       bool locked, const ShapesManager& catalogue) {
+  const AlbumPicture* kept = FindAlbumPicture(record.templateObject.id(), catalogue.shapePrefix, index,
+                                              catalogue.tracingMode == TracingMode::FILL, locked);
+  if (!kept) return false;
+  PlaceHolder(holder, record);
+  AddPicture(holder, *kept);
+  return true;
 }
 
 void LoadAlbumContent::ChangeTracingPreview() {
@@ -272,7 +313,7 @@ void LoadAlbumContent::ChangeTracingPreview() {
       const size_t first = spawnedTracingPaths.size();
       BuildPreview(holder, record, card.index, card.locked, *catalogue);
       ApplyTracingStyle(first, *catalogue);
-      ShowAsPicture(holder, record.templateObject.Get());
+      ShowAsPicture(holder, record, card.index, card.locked, *catalogue);
     }
     return;
   }

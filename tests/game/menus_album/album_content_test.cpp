@@ -294,6 +294,42 @@ TEST_F(Album, EachPreviewIsOnePictureOfItsLetterAtTheCardsSize) {
   EXPECT_TRUE(near(at1("Path-2-3"), kWhite)) << "not traced: not shown";
 }
 
+// Drawing a picture means building its letter: a later visit shows the kept one, for as
+// long as it shows the level as it is.
+TEST_F(Album, ALaterVisitShowsTheKeptPicturesUntilTheirLevelChanges) {
+  SeedProgress(0);
+  OpenAlbum(2);
+  auto reopen = [this] {
+    SceneManager::LoadScene("Game");
+    Frames(1);
+    SceneManager::LoadScene("Album");
+    Frames(4);
+    builder = LoadAlbumContent::instance;
+  };
+  ASSERT_NE(picture(0), nullptr);
+  ASSERT_NE(picture(1), nullptr);
+  const Sprite* first = picture(0)->sprite.get();
+  const Sprite* second = picture(1)->sprite.get();
+
+  reopen();
+  ASSERT_NE(builder, nullptr);
+  ASSERT_NE(picture(0), nullptr);
+  EXPECT_EQ(picture(0)->sprite.get(), first) << "kept";
+  EXPECT_EQ(item(0)->Find("Button/Shape")->childCount(), 1) << "no copy of the letter";
+
+  DataManager::SaveShapePathColor(1, -1, 2, 3, kRed, "Test");  // item 1's second stroke traced
+  reopen();
+  EXPECT_EQ(picture(0)->sprite.get(), first);
+  EXPECT_NE(picture(1)->sprite.get(), second) << "a stroke's colour changed: drawn again";
+  ASSERT_NE(stroke(1, "Path-2-3"), nullptr);
+  EXPECT_TRUE(stroke(1, "Path-2-3")->gameObject()->activeSelf());
+  EXPECT_EQ(stroke(1, "Path-2-3")->fillImage->color, kRed);
+
+  catalogue()->tracingMode = TracingMode::LINE;
+  reopen();
+  EXPECT_NE(picture(0)->sprite.get(), first) << "another style: drawn again";
+}
+
 TEST_F(Album, TappingAnUnlockedItemOpensItsLevelAndALockedOneDoesNothing) {
   SeedProgress(0);
   OpenAlbum(4);
