@@ -2,7 +2,11 @@
 // - the whole process, from exec to its exit after drawing the first frame of "Main";
 // - the same in-process: engine start, the game's registration, "Main" loaded, one frame;
 // - a scene change without its fade (what the loader does once the overlay is opaque):
-//   the old screen destroyed, the new one loaded, and its first frame drawn.
+//   the old screen destroyed, the new one loaded, and its first frame drawn;
+// - opening the capitals' album from the main menu without the fade: the screen loaded,
+//   its cards built (with their letters' pictures) and drawn, the first visit and later ones;
+// - one frame of a screen at rest (the main menu, the capitals' album), once its entrance
+//   and decorations are over: what the game pays sixty times a second while a child looks.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,6 +19,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/engine.h"
 #include "engine/scene/scene.h"
+#include "game/core/game_mode_manager.h"
+#include "game/core/shapes_manager.h"
 #include "game/game.h"
 
 extern char** environ;
@@ -84,5 +90,51 @@ void BM_SceneChangeWithoutFade(benchmark::State& state) {
   Engine::Shutdown();
 }
 BENCHMARK(BM_SceneChangeWithoutFade)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void OpenAlbum() {
+  scrivlet::GameModeManager::currentGameMode = scrivlet::GameMode::TRACING;
+  scrivlet::ShapesManager::shapesManagerReference = "Uppercase";
+  SceneManager::LoadScene("Album");
+  for (int i = 0; i < 3; ++i) Engine::Frame(1.0f / 60);  // loaded, built, drawn
+}
+
+void BM_OpenAlbum(benchmark::State& state, bool firstVisit) {
+  Log::SetQuiet(true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!Engine::Init(Options())) return state.SkipWithError("no engine");
+    scrivlet::RegisterGameComponents();
+    SceneManager::LoadScene("Main");
+    for (int i = 0; i < 3; ++i) Engine::Frame(1.0f / 60);
+    if (!firstVisit) {
+      OpenAlbum();
+      SceneManager::LoadScene("Main");
+      Engine::Frame(1.0f / 60);
+    }
+    state.ResumeTiming();
+    OpenAlbum();
+    state.PauseTiming();
+    Engine::Shutdown();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK_CAPTURE(BM_OpenAlbum, FirstVisit, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenAlbum, LaterVisit, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A still frame: the screen opened, then left alone for ten seconds (fades, the album's
+// build and its card's pulse are over), then one frame per iteration.
+void BM_StillFrame(benchmark::State& state, bool album) {
+  Log::SetQuiet(true);
+  if (!Engine::Init(Options())) return state.SkipWithError("no engine");
+  scrivlet::RegisterGameComponents();
+  SceneManager::LoadScene("Main");
+  for (int i = 0; i < 60; ++i) Engine::Frame(1.0f / 60);
+  if (album) OpenAlbum();
+  for (int i = 0; i < 600; ++i) Engine::Frame(1.0f / 60);
+  for (auto _ : state) Engine::Frame(1.0f / 60);
+  Engine::Shutdown();
+}
+BENCHMARK_CAPTURE(BM_StillFrame, Main, false)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_StillFrame, Album, true)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

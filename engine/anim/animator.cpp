@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/scene/interfaces.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -145,6 +146,7 @@ void Animator::Compile() {
   for (const AnimState& s : states) {
     CompiledState cs;
     cs.loop = s.clip.loop;
+    cs.loops = std::max(0, s.clip.loops);
     float last = 0;
     for (const AnimTrack& t : s.clip.tracks) {
       CompiledTrack ct;
@@ -266,6 +268,7 @@ void Animator::Step(float dt) {
   fresh_ = false;
   time_ += std::max(0.0f, dt * speed * states[static_cast<size_t>(state)].speed);
   if (!cs.loop) time_ = std::min(time_, cs.duration);
+  else if (cs.loops > 0) time_ = std::min(time_, cs.duration * static_cast<float>(cs.loops));
 
   FireEvents(state, prev, time_, fresh);
 
@@ -336,6 +339,14 @@ void Animator::FireEvents(int state, float from, float to, bool includeFrom) {
 
 // ---------------------------------------------------------------- writing
 
+SceneObject* Animator::Target(Binding& b) const {
+  if (b.targetStructure != SceneChanges::Structure()) {
+    b.target = Ref<SceneObject>(Target(b.path));
+    b.targetStructure = SceneChanges::Structure();
+  }
+  return b.target.Get();
+}
+
 SceneObject* Animator::Target(const std::string& path) const {
   SceneObject* o = gameObject();
   if (!o || path.empty()) return o;
@@ -360,7 +371,7 @@ void Animator::Capture(Binding& b, SceneObject* target) {
 void Animator::Release(Binding& b) {
   if (!b.hasWritten) return;
   b.hasWritten = false;
-  SceneObject* target = Target(b.path);
+  SceneObject* target = Target(b);
   if (!target) return;
   Transform* tr = target->transform();
   switch (b.channel) {
@@ -384,7 +395,8 @@ void Animator::Release(Binding& b) {
 void Animator::ApplyPose() {
   if (current_ < 0 || current_ >= static_cast<int>(compiled_.size())) return;
   const CompiledState& cs = compiled_[static_cast<size_t>(current_)];
-  float s = cs.loop ? std::fmod(time_, cs.duration) : std::min(time_, cs.duration);
+  const bool playedOut = cs.loop && cs.loops > 0 && time_ >= cs.duration * static_cast<float>(cs.loops);
+  float s = cs.loop && !playedOut ? std::fmod(time_, cs.duration) : std::min(time_, cs.duration);
 
   auto sample = [s](const CompiledTrack& t) {
     const auto& k = t.keys;
@@ -409,7 +421,7 @@ void Animator::ApplyPose() {
       else main = &t;
     }
     if (!main && !alpha) continue;
-    SceneObject* target = Target(b.path);
+    SceneObject* target = Target(b);
     if (!target) continue;
     Transform* tr = target->transform();
     if (!b.hasWritten) Capture(b, target);
@@ -417,19 +429,20 @@ void Animator::ApplyPose() {
       case Channel::Position: {
         if (b.hasWritten && !Near(tr->localPosition(), b.written)) b.rest = tr->localPosition();
         b.written = b.rest + Vec3(sample(*main));
-        tr->SetLocalPosition(b.written);
+        // Unchanged values are not written: a transform set moves the change counters.
+        if (tr->localPosition() != b.written) tr->SetLocalPosition(b.written);
         break;
       }
       case Channel::Scale: {
         if (b.hasWritten && !Near(tr->localScale(), b.written)) b.rest = tr->localScale();
         b.written = b.rest * Vec3(sample(*main));
-        tr->SetLocalScale(b.written);
+        if (tr->localScale() != b.written) tr->SetLocalScale(b.written);
         break;
       }
       case Channel::Rotation: {
         if (b.hasWritten && !Near(tr->localRotation(), b.writtenRotation)) b.restRotation = tr->localRotation();
         b.writtenRotation = b.restRotation * EulerDegrees(Vec3(sample(*main)));
-        tr->SetLocalRotation(b.writtenRotation);
+        if (tr->localRotation() != b.writtenRotation) tr->SetLocalRotation(b.writtenRotation);
         break;
       }
       case Channel::Tint: {
@@ -440,7 +453,7 @@ void Animator::ApplyPose() {
           if (!t) continue;
           if (b.hasWritten && !Near(t->tint(), r.written)) r.rest = t->tint();
           r.written = r.rest * Color(mul.x, mul.y, mul.z, mul.w);
-          t->SetTint(r.written);
+          if (!(t->tint() == r.written)) t->SetTint(r.written);
         }
         break;
       }

@@ -96,12 +96,17 @@ struct AnimClip {
   // Seconds; 0 or less: the time of the last key or event.
   float duration = 0;
   bool loop = false;
+  // A looping clip's number of plays before it comes to rest on its last pose (0: it loops
+  // for ever). Decorations stop this way, so that a screen at rest draws nothing new;
+  // entering the state again starts the count over.
+  int loops = 0;
   std::vector<AnimTrack> tracks;
   std::vector<AnimEvent> events;
   template <class V>
   void Fields(V& v) {
     v("duration", duration);
     v("loop", loop);
+    v("loops", loops);
     v("tracks", tracks);
     v("events", events);
   }
@@ -252,6 +257,9 @@ class Animator : public Component {
     Vec3 written{0};
     Quat writtenRotation{1, 0, 0, 0};
     bool hasWritten = false;
+    // The target object, found again by path only when the hierarchy has changed.
+    Ref<SceneObject> target;
+    unsigned targetStructure = ~0u;
     std::vector<TintRest> tints;
   };
   struct CompiledKey {
@@ -267,6 +275,7 @@ class Animator : public Component {
   struct CompiledState {
     float duration = 0;
     bool loop = false;
+    int loops = 0;  // > 0: a looping clip that stops after that many plays
     std::vector<CompiledTrack> tracks;
   };
 
@@ -277,6 +286,7 @@ class Animator : public Component {
   bool ExitReached(const AnimTransition& t, float prev, float now) const;
   void ApplyPose();
   SceneObject* Target(const std::string& path) const;
+  SceneObject* Target(Binding& b) const;
   void Capture(Binding& b, SceneObject* target);
   void Release(Binding& b);
   void Touch(const std::string& name) const;

@@ -9,6 +9,7 @@
 #include "engine/render/drawable.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/draw_order.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/interfaces.h"
 
@@ -30,8 +31,10 @@ class Renderer : public SortingOverride, public Drawable {
     if (sortingOrder != 0) overrideSorting = true;
   }
   void SetSortingOrder(int order) {
+    if (sortingOrder == order && overrideSorting) return;
     sortingOrder = order;
     overrideSorting = true;
+    SceneChanges::MarkStructure();  // the draw order is kept until told
   }
   void SetMaskInteraction(MaskInteraction m) { maskInteraction = m; }
   bool masked() const { return maskInteraction == MaskInteraction::VisibleInsideMask; }

@@ -437,6 +437,65 @@ bool SceneRenderer::DrawFrame(bool force) {
   return true;
 }
 
+bool SceneRenderer::DrawSubtree(const SceneObject* root, const Rect& world, TextureHandle target) {
+  RenderDevice* device = RenderContext::device();
+  if (!device || !root || world.width <= 0 || world.height <= 0) return false;
+  const TextureSize size = device->SizeOf(target);
+  if (size.width <= 0 || size.height <= 0) return false;
+  const TextureHandle previous = device->renderTarget();
+  if (!device->SetRenderTarget(target)) return false;
+
+  DrawBatchList list;
+  list.screenW = size.width;
+  list.screenH = size.height;
+  DrawContext ctx;
+  ctx.frame_ = &list;
+  const float sx = static_cast<float>(size.width) / world.width;
+  const float sy = static_cast<float>(size.height) / world.height;
+  ctx.unitsPerPixel_ = 1.0f / sx;
+  ctx.worldToPixels_ = {{-world.x * sx, world.yMax() * sy}, {sx, 0}, {0, -sy}};
+  // Panel-group alpha from the object up to the root: what the subtree itself fades.
+  auto alphaOf = [root](const SceneObject* o) {
+    float a = 1.0f;
+    for (; o; o = o->parent()) {
+      bool stop = false;
+      for (auto& cp : o->components()) {
+        Component* c = cp.get();
+        if (!c->enabled() || c->IsDestroying()) continue;
+        if (auto* g = At<AlphaGroup>(c, KindsOf(c).alphaGroup)) {
+          a *= g->GroupAlpha();
+          stop = stop || g->IgnoreParentGroups();
+        }
+      }
+      if (stop || o == root) break;
+    }
+    return a;
+  };
+  std::vector<DrawOrderEntry> order;
+  CollectDrawOrder(order);
+  for (const DrawOrderEntry& e : order) {
+    SceneObject* o = e.object;
+    if (o != root && !o->IsChildOf(root)) continue;
+    ctx.object_ = o;
+    ctx.alpha_ = alphaOf(o);
+    if (ctx.alpha_ <= 0.0f) continue;
+    ctx.clip_.reset();
+    ctx.maskedClip_.reset();
+    ctx.localToPixels_ = ctx.worldToPixels_.Then(ToAffine(o->transform()->localToWorldMatrix()));
+    for (auto& cp : o->components()) {
+      Component* c = cp.get();
+      if (!c->enabled() || c->IsDestroying()) continue;
+      if (auto* d = At<Drawable>(c, KindsOf(c).drawable)) d->Draw(ctx);
+    }
+  }
+  for (size_t i = 0; i < list.used; ++i) {
+    const DrawBatch& b = list.batches[i];
+    device->DrawGeometry(b.texture, b.vertices, b.indices, b.clip);
+  }
+  device->SetRenderTarget(previous);
+  return true;
+}
+
 // ------------------------------------------------------------------ registration
 
 void RegisterRenderComponents() {

@@ -14,7 +14,12 @@
 // load) are drawn whole.
 #include <cstdint>
 
+#include "engine/core/math.h"
+#include "engine/render/texture.h"
+
 namespace engine {
+
+class SceneObject;
 
 struct RenderFrameStats {
   int batches = 0;   // draw calls issued (or that would have been)
@@ -35,6 +40,12 @@ class SceneRenderer {
   static const RenderFrameStats& lastFrame();
   // Forgets the last drawn frame, so the next one draws.
   static void Invalidate();
+  // Draws the active subtree of `root` (in the shared draw order, with the alpha of the
+  // panel groups inside the subtree, none above it, and no masks) into `target`, a render
+  // target texture, mapping the world rectangle `world` onto the whole of it. Whatever the
+  // target held is kept (a new target starts transparent). False when there is no device
+  // or `target` is not a render target. For pictures drawn once and shown many times.
+  static bool DrawSubtree(const SceneObject* root, const Rect& world, TextureHandle target);
 };
 
 // Registers the render components (Graphic, Image, RawImage, Text, RectMask2D, Canvas,

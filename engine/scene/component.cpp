@@ -4,6 +4,7 @@
 
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/registry.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ const std::string& Component::name() const {
 void Component::SetEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
+  SceneChanges::MarkStructure();
   if (!owner_ || !owner_->activeInHierarchy()) return;
   if (e) Lifecycle::EnableComponent(this);
   else Lifecycle::DisableComponent(this);

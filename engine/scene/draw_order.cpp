@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/interfaces.h"
+#include "engine/scene/scene_changes.h"
 
 namespace engine {
 namespace {
@@ -21,11 +22,22 @@ void Walk(SceneObject* o, int inherited, std::vector<DrawOrderEntry>& out) {
 }  // namespace
 
 void CollectDrawOrder(std::vector<DrawOrderEntry>& out) {
-  out.clear();
-  for (Scene* s : {SceneManager::ActiveScene(), SceneManager::PersistentScene()})
-    for (auto& r : s->roots()) Walk(r.get(), 0, out);
-  std::stable_sort(out.begin(), out.end(),
-                   [](const DrawOrderEntry& a, const DrawOrderEntry& b) { return a.sortingOrder < b.sortingOrder; });
+  // Walked again only when the structure counter has moved: the walk and its type checks
+  // over every object were most of a still frame.
+  static std::vector<DrawOrderEntry> order;
+  static unsigned collectedAt = 0;
+  static bool collected = false;
+  Scene* scenes[] = {SceneManager::ActiveScene(), SceneManager::PersistentScene()};
+  if (!collected || collectedAt != SceneChanges::Structure()) {
+    order.clear();
+    for (Scene* s : scenes)
+      for (auto& r : s->roots()) Walk(r.get(), 0, order);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const DrawOrderEntry& a, const DrawOrderEntry& b) { return a.sortingOrder < b.sortingOrder; });
+    collectedAt = SceneChanges::Structure();
+    collected = true;
+  }
+  out.assign(order.begin(), order.end());
 }
 
 int EffectiveSortingOrder(const SceneObject* o) {

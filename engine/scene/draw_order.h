@@ -10,6 +10,8 @@ namespace engine {
 
 class SortingOverride : public Component {
  public:
+  // Set in place right after AddComponent, or through a setter that marks the change (see
+  // CollectDrawOrder).
   bool overrideSorting = true;
   int sortingOrder = 0;
   template <class V>
@@ -27,6 +29,9 @@ struct DrawOrderEntry {
 
 // Every object active in the hierarchy of the live scenes (active scene, then persistent
 // ones), back to front. `out` is cleared first and reused (no allocation once it's grown).
+// The order is kept between calls until the structure counter (scene_changes.h) moves, so
+// code that changes a SortingOverride's fields in place, rather than through a setter,
+// calls SceneChanges::MarkStructure().
 void CollectDrawOrder(std::vector<DrawOrderEntry>& out);
 // The sorting order in effect for `o`.
 int EffectiveSortingOrder(const SceneObject* o);

@@ -4,6 +4,7 @@
 
 #include "engine/routine/scheduler.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_changes.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ void Lifecycle::Activate(SceneObject* o) {
   // its handle after each one.
   Ref<SceneObject> self(o);
   o->activeInHierarchy_ = true;
+  SceneChanges::MarkStructure();
   for (ObjectId id : ComponentIds(o)) {
     Component* c = LookupComponent(id);
     if (!self) return;
@@ -66,6 +68,7 @@ void Lifecycle::Deactivate(SceneObject* o) {
   if (!o->activeInHierarchy_) return;
   Ref<SceneObject> self(o);
   o->activeInHierarchy_ = false;
+  SceneChanges::MarkStructure();
   for (ObjectId id : ComponentIds(o)) {
     Component* c = LookupComponent(id);
     if (!c) continue;

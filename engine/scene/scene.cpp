@@ -6,6 +6,7 @@
 #include "engine/core/paths.h"
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/loader.h"
+#include "engine/scene/scene_changes.h"
 
 namespace engine {
 
@@ -31,6 +32,8 @@ struct State {
   std::string pendingLoad;
   bool inFrame = false;
   std::vector<ObjectId> frameComponents;  // reused every frame: no allocation per frame
+  unsigned frameComponentsStructure = 0;  // the structure counter it was collected at
+  bool frameComponentsValid = false;
 };
 // Never destroyed at exit: tearing scenes down then would run callbacks into statics that
 // are already gone. Engine::Shutdown (or SceneManager::Shutdown) ends scenes properly.
@@ -80,6 +83,7 @@ void SceneManager::DoLoad(const std::string& name) {
   // scene's Awake (persistent managers see a clean hand-over).
   s.active.reset();
   s.active = std::make_unique<Scene>(name, Scene::Kind::Live);
+  SceneChanges::MarkStructure();
   std::string file = SceneFile(name);
   if (std::filesystem::exists(file)) LoadSceneFile(*s.active, file);
   else if (auto it = s.builders.find(name); it != s.builders.end()) it->second(*s.active);
@@ -122,6 +126,7 @@ void SceneManager::DontDestroyOnLoad(SceneObject* o) {
   auto it = std::find_if(list.begin(), list.end(), [o](auto& p) { return p.get() == o; });
   if (it == list.end()) return;
   to->roots_.push_back(std::move(*it));
+  SceneChanges::MarkStructure();
   list.erase(it);
   o->SetSceneRecursive(to);
 }
@@ -132,11 +137,17 @@ void SceneManager::RunUpdate() {
   State& s = S();
   s.inFrame = true;
   // The frame's component list is fixed here: what is added during the frame starts next
-  // frame; what is destroyed during it is skipped.
-  s.frameComponents.clear();
-  if (s.persistent)
-    for (auto& r : s.persistent->roots()) CollectComponents(r.get(), s.frameComponents);
-  for (auto& r : EnsureActive().roots()) CollectComponents(r.get(), s.frameComponents);
+  // frame; what is destroyed during it is skipped. It is kept while the hierarchy stays
+  // as it was (walking every object each frame was a good part of a still frame).
+  EnsureActive();
+  if (!s.frameComponentsValid || s.frameComponentsStructure != SceneChanges::Structure()) {
+    s.frameComponents.clear();
+    if (s.persistent)
+      for (auto& r : s.persistent->roots()) CollectComponents(r.get(), s.frameComponents);
+    for (auto& r : EnsureActive().roots()) CollectComponents(r.get(), s.frameComponents);
+    s.frameComponentsStructure = SceneChanges::Structure();
+    s.frameComponentsValid = true;
+  }
 
   for (ObjectId id : s.frameComponents) {
     auto* c = static_cast<Component*>(ObjectTable::Lookup(id));
@@ -238,6 +249,7 @@ void SceneManager::Shutdown() {
   s.pendingLoad.clear();
   s.inFrame = false;
   s.frameComponents.clear();
+  s.frameComponentsValid = false;
   detail::PendingObjectDestroys().clear();
   detail::PendingComponentDestroys().clear();
   ClearTemplateCache();

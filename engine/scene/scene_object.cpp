@@ -5,6 +5,7 @@
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_changes.h"
 
 namespace engine {
 
@@ -15,8 +16,13 @@ std::vector<Ref<Component>>& PendingComponentDestroys();
 
 SceneObject::SceneObject(std::string n, bool rect) : name(std::move(n)) {
   std::unique_ptr<Transform> t;
-  if (rect) t = std::make_unique<RectTransform>();
-  else t = std::make_unique<Transform>();
+  if (rect) {
+    auto r = std::make_unique<RectTransform>();
+    rect_ = r.get();
+    t = std::move(r);
+  } else {
+    t = std::make_unique<Transform>();
+  }
   transform_ = t.get();
   t->owner_ = this;
   t->awoken_ = true;  // transforms have no callbacks to run
@@ -33,6 +39,7 @@ SceneObject::~SceneObject() {
 SceneObject* SceneObject::Create(std::string n, SceneObject* parent, bool rect, Scene* scene) {
   auto owned = std::unique_ptr<SceneObject>(new SceneObject(std::move(n), rect));
   SceneObject* raw = owned.get();
+  SceneChanges::MarkStructure();
   if (parent) {
     raw->scene_ = parent->scene_;
     raw->parent_ = parent;
@@ -47,11 +54,10 @@ SceneObject* SceneObject::Create(std::string n, SceneObject* parent, bool rect, 
   return ref.Get();
 }
 
-RectTransform* SceneObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
-
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  SceneChanges::MarkStructure();
   if (active) Lifecycle::Activate(this);
   else Lifecycle::Deactivate(this);
 }
@@ -60,6 +66,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
+  SceneChanges::MarkStructure();
   if (activeInHierarchy_) Lifecycle::EnableComponent(raw);
 }
 
@@ -94,6 +101,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
 
   Scene* targetScene = newParent ? newParent->scene_ : scene_;
   parent_ = newParent;
+  SceneChanges::MarkStructure();
   if (newParent) newParent->children_.push_back(std::move(self));
   else targetScene->roots_.push_back(std::move(self));
   if (targetScene != scene_) SetSceneRecursive(targetScene);
@@ -129,6 +137,7 @@ void SceneObject::SetSiblingIndex(int index) {
   auto owned = std::move(list[static_cast<size_t>(current)]);
   list.erase(list.begin() + current);
   list.insert(list.begin() + index, std::move(owned));
+  SceneChanges::MarkStructure();
   transform_->Invalidate();  // draw order changed
 }
 
@@ -159,6 +168,7 @@ bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
 }
 
 void SceneObject::MarkDestroying() {
+  SceneChanges::MarkStructure();
   destroying_ = true;
   for (auto& c : components_) c->destroying_ = true;
   for (auto& ch : children_) ch->MarkDestroying();
@@ -185,11 +195,13 @@ void SceneObject::Destroy(Component* c) {
     return;
   }
   c->destroying_ = true;
+  SceneChanges::MarkStructure();
   detail::PendingComponentDestroys().push_back(Ref<Component>(c));
 }
 
 void SceneObject::DestroyImmediate(SceneObject* o) {
   if (!o) return;
+  SceneChanges::MarkStructure();
   Ref<SceneObject> ref(o);
   Lifecycle::RunDestroyCallbacks(o);
   o = ref.Get();  // a callback may already have destroyed it
@@ -210,6 +222,7 @@ void SceneObject::DestroyImmediate(Component* c) {
     Log::Error("a transform can't be destroyed apart from its object " + o->name);
     return;
   }
+  SceneChanges::MarkStructure();
   Ref<Component> ref(c);
   Lifecycle::RunDestroyCallbacks(c);
   if (!ref) return;

@@ -34,7 +34,8 @@ class SceneObject : public Object {
   bool CompareTag(std::string_view t) const { return tag == t; }
 
   Transform* transform() const { return transform_; }
-  RectTransform* rectTransform() const;
+  // Null for a plain transform; known from creation (a transform never changes kind).
+  RectTransform* rectTransform() const { return rect_; }
   Scene* scene() const { return scene_; }
   // Destroy() was called on this object or an ancestor; it is gone for lookups.
   bool IsDestroying() const { return destroying_; }
@@ -136,6 +137,7 @@ class SceneObject : public Object {
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
   Transform* transform_ = nullptr;
+  RectTransform* rect_ = nullptr;
   Scene* scene_ = nullptr;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;

@@ -1,5 +1,6 @@
 #include "engine/scene/transform.h"
 
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 void Transform::Invalidate() {
+  SceneChanges::MarkPlacement();
   worldDirty_ = true;
   ++version_;
   for (auto& child : gameObject()->children()) child->transform()->Invalidate();

@@ -51,6 +51,24 @@ bool CanvasGroup::AllowsInteraction(const SceneObject* o) {
   return ok;
 }
 
+void CanvasGroup::CollectAbove(const SceneObject* o, std::vector<Above>& out) {
+  out.clear();
+  for (int level = 0; o; o = o->parent(), ++level)
+    for (auto& c : o->components())
+      if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !g->IsDestroying())
+        out.push_back({g, level});
+}
+
+bool CanvasGroup::AllowsInteraction(const std::vector<Above>& above) {
+  int stopAfter = -1;  // the level of a group that ignores its parents
+  for (const Above& a : above) {
+    if (stopAfter >= 0 && a.level > stopAfter) break;
+    if (!a.group->interactable) return false;
+    if (a.group->ignoreParentGroups && stopAfter < 0) stopAfter = a.level;
+  }
+  return true;
+}
+
 void CanvasGroup::OnDestroy() { Scheduler::Main().Stop(fade_); }
 
 RoutineHandle FadeCanvasGroup(CanvasGroup* group, float target, float duration, bool unscaledTime) {

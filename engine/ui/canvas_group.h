@@ -3,6 +3,8 @@
 // reacts to the pointer (interactable) and whether it catches the pointer at all
 // (blocksRaycasts). Groups nest: alphas multiply and a false switch anywhere up the chain
 // wins, up to and including a group that ignores its parents.
+#include <vector>
+
 #include "engine/routine/scheduler.h"
 #include "engine/render/drawable.h"
 #include "engine/scene/component.h"
@@ -38,6 +40,18 @@ class CanvasGroup : public Component, public AlphaGroup {
   static bool AllowsRaycasts(const SceneObject* o);
   // False when an enabled group on `o` or an ancestor is not interactable.
   static bool AllowsInteraction(const SceneObject* o);
+
+  // The enabled groups on `o` and its ancestors, nearest first, each with how many objects
+  // up it sits: what a widget keeps so that it need not walk its ancestors every frame
+  // (valid until the structure counter of engine/scene/scene_changes.h moves).
+  struct Above {
+    const CanvasGroup* group;
+    int level;
+  };
+  static void CollectAbove(const SceneObject* o, std::vector<Above>& out);
+  // AllowsInteraction over a list CollectAbove made (a group ignoring its parents is read
+  // as it is now).
+  static bool AllowsInteraction(const std::vector<Above>& above);
 
   // Handlers for authored events.
   void SetAlpha(float a) { alpha = a; }

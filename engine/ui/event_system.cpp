@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/draw_order.h"
 #include "engine/scene/interfaces.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/ui/canvas_group.h"
 
 namespace engine {
@@ -14,12 +15,31 @@ float EventSystem::dragThreshold = 10.0f;
 
 namespace {
 
+// An object in the draw order with the raycast targets on it that were enabled when the
+// list was made (enabling or disabling one moves the structure counter).
+struct TargetEntry {
+  SceneObject* object;
+  std::vector<const RaycastTarget*> targets;
+};
+
 struct State {
   PointerEventData data;
   Ref<SceneObject> selected;
   bool over = false;
   std::vector<DrawOrderEntry> order;
+  // The objects of the draw order that carry raycast targets, back to front. Rebuilt only
+  // when the structure counter has moved: walking the hierarchy and asking every component
+  // its type each frame was most of a still frame's cost.
+  std::vector<TargetEntry> targets;
+  unsigned targetsStructure = ~0u;
+  bool targetsBuilt = false;
   std::vector<Ref<SceneObject>> entered;  // the hovered object and its ancestors
+  unsigned enteredStructure = ~0u;
+  // The last raycast: where, over which hierarchy and placement, and whether it hit.
+  bool hitValid = false;
+  Vec2 hitAt{0, 0};
+  SceneChanges::Stamp hitStamp;
+  bool hitObject = false;
 };
 State& S() {
   static State s;
@@ -34,10 +54,26 @@ Vec2 ToWorld(const Vec2& screen) {
   return screen;
 }
 
-bool IsTarget(const SceneObject* o, const Vec2& world) {
-  for (auto& c : o->components())
-    if (auto* t = dynamic_cast<const RaycastTarget*>(c.get()))
-      if (c->isActiveAndEnabled() && t->IsRaycastTarget() && t->RaycastHit(world)) return true;
+const std::vector<TargetEntry>& RaycastTargets() {
+  State& s = S();
+  if (s.targetsBuilt && s.targetsStructure == SceneChanges::Structure()) return s.targets;
+  CollectDrawOrder(s.order);
+  s.targets.clear();
+  for (const DrawOrderEntry& e : s.order) {
+    TargetEntry entry{e.object, {}};
+    for (auto& c : e.object->components())
+      if (auto* t = dynamic_cast<const RaycastTarget*>(c.get()); t && c->isActiveAndEnabled())
+        entry.targets.push_back(t);
+    if (!entry.targets.empty()) s.targets.push_back(std::move(entry));
+  }
+  s.targetsStructure = SceneChanges::Structure();
+  s.targetsBuilt = true;
+  return s.targets;
+}
+
+bool IsTarget(const TargetEntry& e, const Vec2& world) {
+  for (const RaycastTarget* t : e.targets)
+    if (t->IsRaycastTarget() && t->RaycastHit(world)) return true;
   return false;
 }
 
@@ -45,11 +81,16 @@ bool IsTarget(const SceneObject* o, const Vec2& world) {
 // for the objects newly under the pointer.
 void UpdateEnter(SceneObject* now) {
   State& s = S();
+  // The same object under the pointer in the same hierarchy: nothing entered or left.
+  if (s.enteredStructure == SceneChanges::Structure() && s.data.pointerEnter.Get() == now &&
+      (now ? !s.entered.empty() && s.entered.front().Get() == now : s.entered.empty()))
+    return;
   std::vector<Ref<SceneObject>> chain;
   for (SceneObject* o = now; o; o = o->parent()) chain.emplace_back(o);
   auto contains = [](const std::vector<Ref<SceneObject>>& v, const Ref<SceneObject>& r) {
     return std::find(v.begin(), v.end(), r) != v.end();
   };
+  const unsigned structure = SceneChanges::Structure();
   auto old = s.entered;
   s.entered = chain;
   s.data.pointerEnter = Ref<SceneObject>(now);
@@ -63,6 +104,8 @@ void UpdateEnter(SceneObject* now) {
       if (SceneObject* o = it->Get())
         if (EventSystem::HasHandler<IPointerEnterHandler>(o))
           EventSystem::Execute<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(s.data); });
+  // Handlers may have changed the hierarchy: then the chain is looked at again next time.
+  s.enteredStructure = structure;
 }
 
 void Press() {
@@ -136,14 +179,24 @@ void Release() {
   d.pointerDrag.Reset();
 }
 
-void MoveTo(const Vec2& screen) {
-  PointerEventData& d = S().data;
+// `fresh`: raycast whatever happened; otherwise a pointer resting over a still screen keeps
+// what it hit (hovering needs no raycast per frame; a press always makes a fresh one).
+void MoveTo(const Vec2& screen, bool fresh) {
+  State& s = S();
+  PointerEventData& d = s.data;
   Vec2 world = ToWorld(screen);
   d.delta = screen - d.position;
   d.worldDelta = world - d.worldPosition;
   d.position = screen;
   d.worldPosition = world;
-  d.hit = Ref<SceneObject>(EventSystem::Raycast(world));
+  const SceneChanges::Stamp now = SceneChanges::Now();
+  if (!fresh && s.hitValid && s.hitAt == world && s.hitStamp == now && (d.hit || !s.hitObject)) return;
+  SceneObject* hit = EventSystem::Raycast(world);
+  d.hit = Ref<SceneObject>(hit);
+  s.hitValid = true;
+  s.hitAt = world;
+  s.hitStamp = now;
+  s.hitObject = hit != nullptr;
 }
 
 }  // namespace
@@ -187,7 +240,7 @@ void EventSystem::Process() {
     }
   }
 
-  MoveTo(pos);
+  MoveTo(pos, down || up);
   if (down) {
     d.delta = {0, 0};
     d.worldDelta = {0, 0};
@@ -209,15 +262,17 @@ void EventSystem::Reset() {
   s.data = PointerEventData{};
   s.selected.Reset();
   s.entered.clear();
+  s.enteredStructure = ~0u;
+  s.targetsBuilt = false;
+  s.hitValid = false;
   s.over = false;
 }
 
 SceneObject* EventSystem::Raycast(const Vec2& world) {
-  State& s = S();
-  CollectDrawOrder(s.order);
-  for (auto it = s.order.rbegin(); it != s.order.rend(); ++it) {
+  const std::vector<TargetEntry>& targets = RaycastTargets();
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
     SceneObject* o = it->object;
-    if (!IsTarget(o, world)) continue;
+    if (!IsTarget(*it, world)) continue;
     if (!CanvasGroup::AllowsRaycasts(o)) continue;
     Rect clip;
     if (EffectiveClip(o, clip) && !clip.Contains(world)) continue;

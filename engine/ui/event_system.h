@@ -17,6 +17,10 @@
 //   release: PointerUp; PointerClick when the pointer is released over the object that
 //            was pressed and no drag took it; EndDrag when dragging.
 // With the mouse on a device without a touchscreen, hovering sends PointerEnter / Exit.
+//
+// A still screen costs next to nothing: the list of raycast targets is kept until the
+// hierarchy changes (engine/scene/scene_changes.h), and a pointer resting over a screen
+// whose hierarchy and transforms have not changed is not raycast again (a press always is).
 #include <vector>
 
 #include "engine/core/math.h"

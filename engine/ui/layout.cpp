@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/layout_element.h"
@@ -353,7 +354,19 @@ void Layout::Rebuild(SceneObject* root) {
   for (SceneObject* o : list) ForEach<LayoutGroup>(o, [](LayoutGroup& g) { g.EndPass(); });
 }
 
+namespace {
+// The counters as they stood after the last pass that changed nothing; a pass that moved
+// something runs once more next frame, to see that it has settled.
+SceneChanges::Stamp settled;
+bool forced = true;
+}  // namespace
+
+void Layout::MarkDirty() { forced = true; }
+
 void Layout::RebuildAll() {
+  const SceneChanges::Stamp before = SceneChanges::Now();
+  if (!forced && before == settled) return;
+  forced = false;
   for (Scene* s : {SceneManager::ActiveScene(), SceneManager::PersistentScene()}) {
     if (!s) continue;
     // Copied: a layout never changes the hierarchy, but be safe against a scene's root
@@ -362,6 +375,7 @@ void Layout::RebuildAll() {
     for (auto& r : s->roots()) roots.push_back(r.get());
     for (SceneObject* r : roots) Rebuild(r);
   }
+  settled = SceneChanges::Now() == before ? before : SceneChanges::Stamp{};
 }
 
 }  // namespace engine

@@ -11,10 +11,13 @@
 // group's height may depend on widths just set. Inactive children and children whose
 // layout element ignores layout are left alone.
 //
-// When it runs: every frame, after the routines and before LateUpdate and drawing, over the
-// live scenes (Layout::RebuildAll, installed as a post-routines frame hook by the platform
-// at start-up). Values are only written when they change, so a still layout leaves
-// its transforms still. Code that needs the result at once (a scroll snap measuring its
+// When it runs: after the routines and before LateUpdate and drawing, over the live scenes
+// (Layout::RebuildAll, installed as a post-routines frame hook by the platform at
+// start-up), in every frame where the hierarchy or a transform has changed since the last
+// pass (see engine/scene/scene_changes.h); a still screen costs no pass. Values are only
+// written when they change, so a still layout leaves its transforms still. Code that
+// changes a layout setting in place (a group's spacing, an element's preferred size)
+// calls Layout::MarkDirty; code that needs the result at once (a scroll snap measuring its
 // pages) calls Layout::Rebuild on the subtree.
 #include "engine/core/math.h"
 #include "engine/scene/fields.h"
@@ -46,8 +49,11 @@ float GetFlexibleSize(const RectTransform* rect, int axis);
 namespace Layout {
 // Lays out the subtree of `root` (active objects only).
 void Rebuild(SceneObject* root);
-// Lays out the active and persistent scenes.
+// Lays out the active and persistent scenes, when something has changed since the last
+// pass that changed nothing (or MarkDirty was called).
 void RebuildAll();
+// The next RebuildAll runs whatever the change counters say.
+void MarkDirty();
 }  // namespace Layout
 
 enum class TextAnchor {

@@ -1,13 +1,24 @@
 #include "engine/ui/selectable.h"
 
 #include "engine/scene/interfaces.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_group.h"
 
 namespace engine {
 
+void Selectable::RefreshLookups() const {
+  if (lookupStructure_ == SceneChanges::Structure() && lookupTarget_ == targetGraphic) return;
+  lookupStructure_ = SceneChanges::Structure();
+  lookupTarget_ = targetGraphic;
+  graphic_ = AsTintable(targetGraphic.Get());
+  CanvasGroup::CollectAbove(gameObject(), groups_);
+}
+
 bool Selectable::IsInteractable() const {
-  return interactable && CanvasGroup::AllowsInteraction(gameObject());
+  if (!interactable) return false;
+  RefreshLookups();
+  return CanvasGroup::AllowsInteraction(groups_);
 }
 
 void Selectable::SetInteractable(bool value) {
@@ -33,7 +44,10 @@ Tintable* AsTintable(Component* c) {
   return nullptr;
 }
 
-Tintable* Selectable::graphic() const { return AsTintable(targetGraphic.Get()); }
+Tintable* Selectable::graphic() const {
+  RefreshLookups();
+  return graphic_;
+}
 
 void Selectable::Awake() {
   if (!targetGraphic && gameObject())

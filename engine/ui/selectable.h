@@ -4,9 +4,12 @@
 // normal / highlighted / pressed / disabled colours. The state colour multiplies the
 // graphic's own colour, which is taken when the widget first applies a state and taken
 // again whenever something else has changed the graphic's colour since.
+#include <vector>
+
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/fields.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 
 namespace engine {
@@ -80,6 +83,14 @@ class Selectable : public Component,
   void RefreshState();
 
  private:
+  // The graphic and the panel groups above, looked up again only when the hierarchy has
+  // changed or targetGraphic was pointed elsewhere (a still frame costs no type lookups).
+  void RefreshLookups() const;
+  mutable unsigned lookupStructure_ = ~0u;
+  mutable Ref<Component> lookupTarget_;
+  mutable Tintable* graphic_ = nullptr;
+  mutable std::vector<CanvasGroup::Above> groups_;
+
   bool pointerInside_ = false;
   bool pointerDown_ = false;
   bool haveBase_ = false;

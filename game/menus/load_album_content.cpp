@@ -11,6 +11,8 @@
 #include "game/core/common_util.h"
 #include "game/core/data_manager.h"
 #include "game/core/game_mode_manager.h"
+#include "game/menus/album_picture_cache.h"
+#include "game/menus/preview_snapshot.h"
 #include "game/menus/refusal_shake.h"
 #include "game/menus/scene_loader.h"
 #include "game/menus/scroll_snap_local.h"
@@ -18,6 +20,7 @@
 #include "game/rating/stars_rate.h"
 #include "game/tracing/catalogues.h"
 #include "game/tracing/curve.h"
+#include "game/tracing/glyph_templates.h"
 #include "game/tracing/line.h"
 #include "game/tracing/shape.h"
 #include "game/tracing/tracing_path.h"
@@ -42,6 +45,11 @@ const char* ModeName(GameMode mode) {
 
 void ShowLineRenderer(TracingPath* path, bool on) {
   if (path->line && path->line->lineRenderer) path->line->lineRenderer->SetEnabled(on);
+}
+
+// Lets go of every picture a copy holds (inactive parts included).
+void DropPictures(SceneObject* o) {
+  for (Image* image : o->GetComponentsInChildren<Image>(true)) image->SetSprite({});
 }
 }  // namespace
 
@@ -135,7 +143,13 @@ void LoadAlbumContent::CreateTraceAlbum() {
       if (previews) {
         SceneObject* holder = button ? button->Find("Shape") : nullptr;
         if (!holder || !record.templateObject) Log::Warning("Shape not found under Button!");
-        else BuildPreview(holder, record, i, locked, *catalogue);
+        else {
+          previewCards_.push_back({Ref<SceneObject>(holder), i, locked});
+          if (!ShowKeptPicture(holder, record, i, locked, *catalogue)) {
+            BuildPreview(holder, record, i, locked, *catalogue);
+            ShowAsPicture(holder, record, i, locked, *catalogue);
+          }
+        }
       } else if (button) {
         if (Image* picture = button->GetComponent<Image>()) {
           picture->SetSprite(record.picture);
@@ -167,12 +181,16 @@ void LoadAlbumContent::CreateTraceAlbum() {
   if (scrollSnapLocal) scrollSnapLocal->Setup();
 }
 
-void LoadAlbumContent::BuildPreview(SceneObject* holder, const ShapesManager::Shape& record, int index, bool locked,
-                                    const ShapesManager& catalogue) {
+void LoadAlbumContent::PlaceHolder(SceneObject* holder, const ShapesManager::Shape& record) const {
   if (const SpecialAlbumOffset* offset = FindSpecialOffset(record)) {
     if (RectTransform* r = holder->rectTransform()) r->SetAnchoredPosition(offset->specialPosition);
     holder->transform()->SetLocalScale(offset->specialScale);
   }
+}
+
+void LoadAlbumContent::BuildPreview(SceneObject* holder, const ShapesManager::Shape& record, int index, bool locked,
+                                    const ShapesManager& catalogue) {
+  PlaceHolder(holder, record);
   PrepareItemTemplate(record.templateObject.Get());  // letters are built on first use
   SceneObject* preview = Instantiate(record.templateObject.Get(), holder);
   preview->transform()->SetLocalPosition({0, 0, 0});
@@ -220,12 +238,98 @@ void LoadAlbumContent::BuildPreview(SceneObject* holder, const ShapesManager::Sh
   }
 }
 
+namespace {
+// The card's picture of its letter, placed as the copy it was drawn from.
+void AddPicture(SceneObject* holder, const AlbumPicture& p) {
+  SceneObject* shown = SceneObject::Create(LoadAlbumContent::kPictureName, holder, true);
+  RectTransform* to = shown->rectTransform();
+  to->SetAnchors(p.anchorMin, p.anchorMax);
+  to->SetPivot(p.pivot);
+  to->SetSizeDelta(p.sizeDelta);
+  to->SetAnchoredPosition(p.anchoredPosition);
+  to->SetLocalScale(p.scale);
+  auto* image = shown->AddComponent<Image>();
+  image->SetSprite(p.sprite);
+  image->raycastTarget = false;
+}
+}  // namespace
+
+// The copy of a letter (the holder's first child) holds the letter's pictures at the size a
+// level shows them, a few MiB a letter: the card shows one picture of it at the card's size
+// instead. The copy stays, out of sight and without pictures, for what reads its strokes;
+// the template gives up its pictures too (a level builds them again when it needs them).
+void LoadAlbumContent::ShowAsPicture(SceneObject* holder, const ShapesManager::Shape& record, int index, bool locked,
+                                     const ShapesManager& catalogue) {
+  SceneObject* preview = holder->childCount() > 0 ? holder->child(0) : nullptr;
+  if (!preview || !preview->rectTransform()) return;
+  // Drawn at the size the card has when centred, whatever the carousel's effects make of it
+  // meanwhile (the card's own scale; the item holds the button, which holds the holder).
+  float cardScale = 1.0f;
+  SceneObject* button = holder->parent();
+  if (SceneObject* item = button ? button->parent() : nullptr)
+    if (float s = item->transform()->localScale().x; s > 0) cardScale = s;
+  AlbumPicture p;
+  p.sprite = SnapshotRect(preview, preview->name, 1.0f / cardScale);
+  if (!p.sprite) return;  // nothing to draw with: the live copy stays on show
+  RectTransform* from = preview->rectTransform();
+  p.anchorMin = from->anchorMin();
+  p.anchorMax = from->anchorMax();
+  p.pivot = from->pivot();
+  p.sizeDelta = from->sizeDelta();
+  p.anchoredPosition = from->anchoredPosition();
+  p.scale = from->localScale();
+  p.letter = record.templateObject.id();
+  p.prefix = catalogue.shapePrefix;
+  p.index = index;
+  p.fill = catalogue.tracingMode == TracingMode::FILL;
+  p.locked = locked;
+  for (TracingPath* path : preview->GetComponentsInChildren<TracingPath>(true))
+    if (path->parsed()) p.strokes.emplace_back(path->from, path->to);
+  ReadStrokeColours(p);
+  AddPicture(holder, p);
+  KeepAlbumPicture(std::move(p));
+  DropPictures(preview);
+  preview->SetActive(false);
+  ReleaseGlyphTemplate(record.templateObject.Get());
+}
+
+// A later visit: the kept picture, when it still shows this level as it is, and no copy.
+bool LoadAlbumContent::ShowKeptPicture(SceneObject* holder, const ShapesManager::Shape& record, int index,
+                                       bool locked, const ShapesManager& catalogue) {
+  const AlbumPicture* kept = FindAlbumPicture(record.templateObject.id(), catalogue.shapePrefix, index,
+                                              catalogue.tracingMode == TracingMode::FILL, locked);
+  if (!kept) return false;
+  PlaceHolder(holder, record);
+  AddPicture(holder, *kept);
+  return true;
+}
+
 void LoadAlbumContent::ChangeTracingPreview() {
   ShapesManager* catalogue = ShapesManager::GetCurrentShapesManager();
   if (!catalogue) return;
-  bool fill = catalogue->tracingMode == TracingMode::FILL;
-  for (auto& ref : spawnedTracingPaths) {
-    TracingPath* path = ref.Get();
+  if (!previewCards_.empty()) {
+    // The pictures are drawn again in the new style, in the same items.
+    spawnedTracingPaths.clear();
+    for (const PreviewCard& card : previewCards_) {
+      SceneObject* holder = card.holder.Get();
+      if (!holder || card.index >= static_cast<int>(catalogue->shapes.size())) continue;
+      const ShapesManager::Shape record = catalogue->shapes[static_cast<size_t>(card.index)];
+      if (!record.templateObject) continue;
+      while (holder->childCount() > 0) SceneObject::DestroyImmediate(holder->child(holder->childCount() - 1));
+      const size_t first = spawnedTracingPaths.size();
+      BuildPreview(holder, record, card.index, card.locked, *catalogue);
+      ApplyTracingStyle(first, *catalogue);
+      ShowAsPicture(holder, record, card.index, card.locked, *catalogue);
+    }
+    return;
+  }
+  ApplyTracingStyle(0, *catalogue);
+}
+
+void LoadAlbumContent::ApplyTracingStyle(size_t first, const ShapesManager& catalogue) {
+  bool fill = catalogue.tracingMode == TracingMode::FILL;
+  for (size_t i = first; i < spawnedTracingPaths.size(); ++i) {
+    TracingPath* path = spawnedTracingPaths[i].Get();
     if (!path) continue;
     if (path->fillImage) {
       path->fillImage->SetFillAmount(fill ? 1.0f : 0.0f);

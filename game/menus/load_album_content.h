@@ -1,10 +1,12 @@
 #pragma once
 // Builds the album screen: one item per level of the activity chosen in the main menu,
 // inside the snapping carousel, each with its picture, its stars and, while the level is
-// not playable, a lock and greyed artwork. In the tracing album the picture is a live copy
-// of the letter showing the strokes the child has traced, in the colours used. Tapping an
-// unlocked item records the level and opens its game scene. Nothing here is stored: every
-// visit rebuilds the album from the catalogues and the preference store.
+// not playable, a lock and greyed artwork. In the tracing album the picture is drawn once,
+// at the card's size, from a copy of the letter showing the strokes the child has traced,
+// in the colours used; it is freed with the screen. Tapping an
+// unlocked item records the level and opens its game scene. Every visit rebuilds the album
+// from the catalogues and the preference store; only the letters' pictures are kept between
+// visits, while they still show what they would be drawn with.
 #include <string>
 #include <vector>
 
@@ -47,8 +49,13 @@ class LoadAlbumContent : public engine::Component {
   engine::Ref<engine::SceneObject> lineTemplate;
   engine::Ref<engine::SceneObject> tracingModeButton;
   engine::Ref<ScrollSnapLocal> scrollSnapLocal;
-  // Run-time: every preview stroke shown in colour, in the order created.
+  // Run-time: every preview stroke shown in colour, in the order created. Each letter's
+  // card shows a picture of its copy (named kPictureName, after the copy in its holder);
+  // the copy itself stays, inactive and without pictures of its own. A later visit that
+  // finds a level as it was shows the kept picture without a copy (album_picture_cache.h),
+  // so its strokes are not listed here.
   std::vector<engine::Ref<TracingPath>> spawnedTracingPaths;
+  static constexpr const char* kPictureName = "Picture";
 
   template <class V>
   void Fields(V& v) {
@@ -85,6 +92,21 @@ class LoadAlbumContent : public engine::Component {
   void CreateAlbumForCurrentMode();
   void BuildPreview(engine::SceneObject* holder, const ShapesManager::Shape& record, int index, bool locked,
                     const ShapesManager& catalogue);
+  void PlaceHolder(engine::SceneObject* holder, const ShapesManager::Shape& record) const;
+  void ShowAsPicture(engine::SceneObject* holder, const ShapesManager::Shape& record, int index, bool locked,
+                     const ShapesManager& catalogue);
+  bool ShowKeptPicture(engine::SceneObject* holder, const ShapesManager::Shape& record, int index, bool locked,
+                       const ShapesManager& catalogue);
+  // Shows the strokes from spawnedTracingPaths[first] on filled or as lines.
+  void ApplyTracingStyle(size_t first, const ShapesManager& catalogue);
+
+  // Where each letter's picture went, to draw it again in another style.
+  struct PreviewCard {
+    engine::Ref<engine::SceneObject> holder;
+    int index = 0;
+    bool locked = false;
+  };
+  std::vector<PreviewCard> previewCards_;
 };
 
 }  // namespace scrivlet

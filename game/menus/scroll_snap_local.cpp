@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/scene/loader.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/ui/event_system.h"
 #include "game/menus/scroll_snap_item_click.h"
 
@@ -210,9 +211,15 @@ float ScrollSnapLocal::GetEffectDisplacementBasedOnPos(float pos, const ScrollSn
 }
 
 void ScrollSnapLocal::ApplyEffects() {
+  // The effects depend on the scroll position alone: a carousel at rest leaves its items
+  // (and their component lookups) alone until it moves or its items change.
+  if (_effectsApplied && _effectsScrollPos == _scrollPos && _effectsStamp == SceneChanges::Now()) return;
   for (size_t i = 0; i < _items.size(); ++i)
     for (const ScrollSnapEffect& effect : effects)
       effect.Apply(_items[i].Get(), GetEffectDisplacementBasedOnPos(_posses[i], effect));
+  _effectsApplied = true;
+  _effectsScrollPos = _scrollPos;
+  _effectsStamp = SceneChanges::Now();
 }
 
 void ScrollSnapLocal::UpdateIndicators() {

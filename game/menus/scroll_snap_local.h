@@ -17,6 +17,7 @@
 #include "engine/render/graphic.h"
 #include "engine/scene/component.h"
 #include "engine/scene/event.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/scrollbar.h"
 #include "game/menus/scroll_snap_effect.h"
@@ -166,6 +167,10 @@ class ScrollSnapLocal : public engine::Component {
   std::vector<engine::Ref<ScrollSnapItemClick>> _itemClickHandlers;
   int _nearestIndex = 0;
   float _nearestPos = 0;
+  // Where the effects were last applied (see ApplyEffects).
+  bool _effectsApplied = false;
+  float _effectsScrollPos = 0;
+  engine::SceneChanges::Stamp _effectsStamp;
 };
 
 }  // namespace scrivlet

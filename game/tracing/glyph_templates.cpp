@@ -529,6 +529,19 @@ bool EnsureGlyphTemplate(SceneObject* root) {
   return true;
 }
 
+void ReleaseGlyphTemplate(SceneObject* root) {
+  if (!root) return;
+  for (Declared& d : DeclaredTemplates()) {
+    if (d.root.Get() != root || !d.built) continue;
+    d.built = false;
+    while (root->childCount() > 0) SceneObject::DestroyImmediate(root->child(root->childCount() - 1));
+    if (auto* shape = root->GetComponent<Shape>()) {
+      shape->tracingPaths.clear();
+      shape->content = {};
+    }
+  }
+}
+
 SceneObject* BuildGlyphTemplate(const std::string& name, const GlyphData& data) {
   SceneObject* root = DeclareGlyphTemplate(name, data);
   EnsureGlyphTemplate(root);

@@ -59,6 +59,10 @@ engine::SceneObject* DeclareGlyphTemplate(const std::string& name, const glyph::
 // Builds a declared template's hierarchy if it isn't built yet. Anything else is left
 // alone (true); false when `root` is null.
 bool EnsureGlyphTemplate(engine::SceneObject* root);
+// Drops what building made (the hierarchy under the root, with the pictures it holds); the
+// template stays declared and is built again on its next use. For a caller that has taken
+// what it needed from a copy (the album, which keeps a small picture of each item).
+void ReleaseGlyphTemplate(engine::SceneObject* root);
 // Declared and built at once.
 engine::SceneObject* BuildGlyphTemplate(const std::string& name, const glyph::GlyphData& data);
 

@@ -198,7 +198,7 @@ TEST_F(AnimTest, ClipEventsFireOncePerPass) {
 TEST_F(AnimTest, ExitTimeAndUnscaledTime) {
   SceneObject* o = SceneObject::Create("Dialog");
   auto* a = o->AddComponent<Animator>();
-  a->states = {AnimState{"Show", AnimClip{1.0f, false, {}, {}}, 1}, AnimState{"Shown", {}, 1}};
+  a->states = {AnimState{"Show", AnimClip{1.0f, false, 0, {}, {}}, 1}, AnimState{"Shown", {}, 1}};
   a->transitions.push_back({"Show", "Shown", {}, true, 1.0f});
   a->updateMode = AnimUpdateMode::UnscaledTime;
   a->Rebuild();
@@ -270,6 +270,51 @@ TEST_F(AnimTest, InstantiatedCopiesBindTheirOwnObjects) {
   EXPECT_EQ(a->GetComponent<Receiver>()->args, std::vector<std::string>{"x"});
   EXPECT_EQ(b->GetComponent<Receiver>()->args, std::vector<std::string>{"x"});
   EXPECT_TRUE(tpl->GetComponent<Receiver>()->args.empty());
+}
+
+// A decoration: a pulse of a child that plays twice each time its card is centred.
+TEST_F(AnimTest, ALimitedLoopComesToRestAndStartsOverOnReentry) {
+  Load(R"({"objects": [{"name": "Card", "components": [{"type": "Animator",
+     "parameters": [{"name": "idle", "value": true}],
+     "states": [{"name": "Idle"},
+                {"name": "Centred", "clip": {"duration": 1, "loop": true, "loops": 2, "tracks": [
+                   {"property": "scale", "path": "Picture",
+                    "keys": [{"time": 0, "value": [1]}, {"time": 0.5, "value": [2]}, {"time": 1, "value": [1]}]}]}}],
+     "transitions": [{"from": "Any", "to": "Centred", "conditions": [{"parameter": "idle", "kind": "false"}]},
+                     {"from": "Any", "to": "Idle", "conditions": [{"parameter": "idle", "kind": "true"}]}]}],
+   "children": [{"name": "Picture"}]}]})");
+  SceneObject* card = SceneManager::Find("Card");
+  auto* a = card->GetComponent<Animator>();
+  Transform* picture = card->Find("Picture")->transform();
+  auto scale = [&] { return picture->localScale().x; };
+
+  a->SetBool("idle", false);
+  Frame(0.25f);  // enters Centred
+  Frames(2, 0.25f);
+  EXPECT_FLOAT_EQ(scale(), 2.0f) << "the top of the first beat";
+  Frames(4, 0.25f);
+  EXPECT_FLOAT_EQ(scale(), 2.0f) << "the second beat";
+  Frames(2, 0.25f);
+  EXPECT_FLOAT_EQ(scale(), 1.0f) << "two beats played: at rest on the last pose";
+  unsigned version = picture->version();
+  Frames(10, 0.25f);
+  EXPECT_FLOAT_EQ(scale(), 1.0f);
+  EXPECT_EQ(picture->version(), version) << "a resting clip writes nothing";
+  EXPECT_FLOAT_EQ(a->normalizedTime(), 2.0f);
+
+  // Centred again after a swipe: the count starts over.
+  a->SetBool("idle", true);
+  Frame(0.25f);
+  a->SetBool("idle", false);
+  Frame(0.25f);
+  Frames(2, 0.25f);
+  EXPECT_FLOAT_EQ(scale(), 2.0f);
+
+  // The animated child replaced by another of the same name: the new one pulses.
+  SceneObject::DestroyImmediate(card->Find("Picture"));
+  Transform* other = SceneObject::Create("Picture", card)->transform();
+  Frames(4, 0.25f);
+  EXPECT_FLOAT_EQ(other->localScale().x, 2.0f);
 }
 
 }  // namespace

@@ -195,6 +195,45 @@ TEST_F(Layouts, AStillLayoutLeavesTransformsStill) {
   EXPECT_EQ(cell->transform()->version(), before);
 }
 
+// The frame's pass runs only after a change: each kind of change must still reach it.
+TEST_F(Layouts, TheFramePassFollowsEveryChangeAfterAStillFrame) {
+  SceneObject* row = MakeBox("row", canvas, {0, 0, 400, 100});
+  auto* group = row->AddComponent<HorizontalLayoutGroup>();
+  group->childAlignment = TextAnchor::UpperLeft;
+  group->childForceExpandWidth = group->childForceExpandHeight = false;
+  SceneObject* a = MakeRect("a", row, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {50, 20});
+  SceneObject* hidden = MakeRect("hidden", row, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {30, 20});
+  hidden->SetActive(false);
+  SceneObject* b = MakeRect("b", row, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {80, 20});
+  auto bx = [&] { return WorldRect(b).x; };
+  Frame();
+  EXPECT_NEAR(bx(), 50, 1e-3);
+  unsigned still = b->transform()->version();
+  Frame();
+  EXPECT_EQ(b->transform()->version(), still) << "a still frame moves nothing";
+
+  hidden->SetActive(true);
+  Frame();
+  EXPECT_NEAR(bx(), 80, 1e-3) << "a child shown";
+  a->rectTransform()->SetSizeDelta({70, 20});
+  Frame();
+  EXPECT_NEAR(bx(), 100, 1e-3) << "a child resized";
+  a->AddComponent<LayoutElement>()->ignoreLayout = true;
+  Frame();
+  EXPECT_NEAR(bx(), 30, 1e-3) << "a child taken out of the layout";
+  group->spacing = 10;
+  Layout::MarkDirty();
+  Frame();
+  EXPECT_NEAR(bx(), 40, 1e-3) << "a setting changed in place, then marked";
+  group->SetEnabled(false);
+  hidden->SetActive(false);
+  Frame();
+  EXPECT_NEAR(bx(), 40, 1e-3) << "a disabled group leaves its children alone";
+  group->SetEnabled(true);
+  Frame();
+  EXPECT_NEAR(bx(), 0, 1e-3) << "enabled again";
+}
+
 TEST_F(Layouts, SliderPartsFollowTheValueByAnchors) {
   struct Case {
     SliderDirection direction;

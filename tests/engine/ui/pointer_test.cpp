@@ -117,6 +117,39 @@ TEST_F(Pointer, TopmostTargetWinsBySortingThenHierarchy) {
   EXPECT_EQ(EventSystem::Raycast({1125, 50}), nullptr);
 }
 
+// The targets are kept between frames: every kind of hierarchy change must reach them.
+TEST_F(Pointer, RaycastsFollowHierarchyChangesBetweenFrames) {
+  SceneObject* back = MakeBox("back", canvas, {0, 0, 100, 100});
+  back->AddComponent<HitBox>();
+  SceneObject* front = MakeBox("front", canvas, {0, 0, 100, 100});
+  front->AddComponent<HitBox>();
+  SceneObject* shelf = MakeBox("shelf", canvas, {500, 500, 10, 10});
+  Frame();
+  const Vec2 at{50, 50};
+  ASSERT_EQ(EventSystem::Raycast(at), front);
+
+  front->SetActive(false);
+  EXPECT_EQ(EventSystem::Raycast(at), back) << "deactivated";
+  front->SetActive(true);
+  EXPECT_EQ(EventSystem::Raycast(at), front) << "active again";
+  front->transform()->SetAsFirstSibling();
+  EXPECT_EQ(EventSystem::Raycast(at), back) << "moved behind";
+  back->SetParent(shelf, false);
+  EXPECT_EQ(EventSystem::Raycast(at), front) << "moved away with a new parent";
+  SceneObject* late = MakeBox("late", canvas, {0, 0, 100, 100});
+  EXPECT_EQ(EventSystem::Raycast(at), front) << "created without a target yet";
+  late->AddComponent<HitBox>();
+  EXPECT_EQ(EventSystem::Raycast(at), late) << "a target added";
+  Frame();
+  SceneManager::BeginFrame();  // inside a frame, destruction is deferred
+  SceneObject::Destroy(late);
+  EXPECT_EQ(EventSystem::Raycast(at), front) << "destroyed, even before the sweep";
+  SceneManager::RunEndOfFrame();
+  EXPECT_EQ(EventSystem::Raycast(at), front) << "and after it";
+  front->rectTransform()->SetAnchoredPosition({200, 0});
+  EXPECT_EQ(EventSystem::Raycast(at), nullptr) << "moved off the point";
+}
+
 TEST_F(Pointer, EventsGoToTheNearestHandlerUpTheHierarchy) {
   int clicks = 0;
   Button* button = MakeButton("button", canvas, {100, 100, 200, 100}, &clicks);

@@ -1,12 +1,15 @@
 // The tracing album built from a small catalogue over a seeded store: one item per level
-// with its stars, lock and live preview in the stored stroke colours; the tracing style
-// swapped on the previews; taps on unlocked and locked items; the album star display.
+// with its stars, lock and a picture of its letter in the stored stroke colours; the
+// tracing style redrawn on the previews; taps on unlocked and locked items; the album star display.
 #include <string>
 #include <vector>
 
 #include "album_test_support.h"
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_context.h"
+#include "engine/render/render_device.h"
 #include "engine/render/renderers.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
@@ -106,6 +109,11 @@ class Album : public EngineTest {
     for (auto& s : stars(i)->stars) out += s->sprite.path().find("star-on") != std::string::npos ? '*' : '.';
     return out;
   }
+  // The picture a card shows of its letter.
+  const Image* picture(int i) const {
+    SceneObject* p = item(i)->Find(std::string("Button/Shape/") + LoadAlbumContent::kPictureName);
+    return p && p->activeSelf() ? p->GetComponent<Image>() : nullptr;
+  }
   static bool LineShown(TracingPath* p) { return p->line && p->line->lineRenderer && p->line->lineRenderer->enabled(); }
 
   // Item 0 done with 3 stars and both strokes traced, item 1 with 1 star and its first
@@ -189,22 +197,28 @@ TEST_F(Album, PreviewsShowTracedStrokesInTheirColoursAndHideTheRest) {
   EXPECT_FALSE(shape->GetComponent<Animator>()->enabled());
 }
 
-TEST_F(Album, TheTracingStyleSwapsOnThePreviewsWithoutRebuilding) {
+TEST_F(Album, TheTracingStyleRedrawsThePreviewsInTheSameItems) {
   SeedProgress(1);  // LINE
   OpenAlbum(2);
   ASSERT_EQ(catalogue()->tracingMode, TracingMode::LINE);
-  TracingPath* p = stroke(0, "Path-1-2");
+  auto first = [this] { return stroke(0, "Path-1-2"); };
   SceneObject* firstItem = item(0);
-  EXPECT_TRUE(LineShown(p));
-  EXPECT_FLOAT_EQ(p->fillAmountValue(), 0);
+  EXPECT_TRUE(LineShown(first()));
+  EXPECT_FLOAT_EQ(first()->fillAmountValue(), 0);
+  const Image* linePicture = picture(0);
+  ASSERT_NE(linePicture, nullptr);
+  const Sprite* lineSprite = linePicture->sprite.get();
 
   catalogue()->tracingMode = TracingMode::FILL;
   builder->ChangeTracingPreview();
+  ASSERT_EQ(builder->spawnedTracingPaths.size(), 3u);
   for (auto& ref : builder->spawnedTracingPaths) {
     EXPECT_FLOAT_EQ(ref->fillAmountValue(), 1);
     EXPECT_TRUE(ref->fillImage->enabled());
     EXPECT_FALSE(LineShown(ref.Get()));
   }
+  ASSERT_NE(picture(0), nullptr);
+  EXPECT_NE(picture(0)->sprite.get(), lineSprite) << "drawn again";
   catalogue()->tracingMode = TracingMode::LINE;
   builder->ChangeTracingPreview();
   for (auto& ref : builder->spawnedTracingPaths) {
@@ -215,6 +229,7 @@ TEST_F(Album, TheTracingStyleSwapsOnThePreviewsWithoutRebuilding) {
   Frames(2);
   EXPECT_EQ(item(0), firstItem) << "the same items";
   EXPECT_EQ(builder->contentTransform->gameObject()->childCount(), 2);
+  EXPECT_EQ(item(0)->Find("Button/Shape")->childCount(), 2) << "one copy and one picture, not more";
 
   // The screen's own switch: it shows the style, and a tap stores the other one for every
   // catalogue and redraws the previews in it.
@@ -224,11 +239,95 @@ TEST_F(Album, TheTracingStyleSwapsOnThePreviewsWithoutRebuilding) {
   Tap(ScreenOf(builder->tracingModeButton.Get()));
   EXPECT_EQ(DataManager::GetTracingModeValue(), 0);
   EXPECT_EQ(catalogue()->tracingMode, TracingMode::FILL);
-  EXPECT_FLOAT_EQ(p->fillAmountValue(), 1);
-  EXPECT_FALSE(LineShown(p));
+  EXPECT_FLOAT_EQ(first()->fillAmountValue(), 1);
+  EXPECT_FALSE(LineShown(first()));
   Tap(ScreenOf(builder->tracingModeButton.Get()));
   EXPECT_EQ(DataManager::GetTracingModeValue(), 1);
-  EXPECT_TRUE(LineShown(p));
+  EXPECT_TRUE(LineShown(first()));
+}
+
+// Each card shows one picture of its letter, drawn at the card's size on screen, where the
+// copy of the letter was: the copy stays for its strokes' state, out of sight.
+TEST_F(Album, EachPreviewIsOnePictureOfItsLetterAtTheCardsSize) {
+  SeedProgress(0);  // FILL
+  OpenAlbum(4);
+  const float upp = Camera::main()->unitsPerPixel();
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_NE(preview(i), nullptr);
+    EXPECT_FALSE(preview(i)->activeSelf());
+    const Image* shown = picture(i);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown->sprite);
+    // The size it has once centred: the carousel shrinks the cards beside the centre.
+    auto c = shown->gameObject()->rectTransform()->GetWorldCorners();
+    const float k = upp * item(i)->transform()->localScale().x;
+    EXPECT_NEAR(shown->sprite->rect.w, (c[2].x - c[0].x) / k, 1.0f) << "drawn at its size on screen";
+    EXPECT_NEAR(shown->sprite->rect.h, (c[2].y - c[0].y) / k, 1.0f);
+  }
+
+  // What the screen shows at each stroke of the centred card: its stored colour, or the
+  // card's white where the stroke was not traced.
+  Engine::RequestRedraw();
+  Frames(1);
+  PixelImage screen = RenderContext::device()->ReadPixels();
+  auto at = [&](const char* name) {
+    Vec3 p = Camera::main()->ScreenCentreOf(preview(0)->Find(std::string("Content/Paths/") + name));
+    return screen.At(static_cast<int>(p.x), screen.height - 1 - static_cast<int>(p.y));
+  };
+  auto near = [](Rgba8 got, const Color& want) {
+    return std::abs(got.r - want.r * 255) < 12 && std::abs(got.g - want.g * 255) < 12 &&
+           std::abs(got.b - want.b * 255) < 12;
+  };
+  EXPECT_TRUE(near(at("Path-1-2"), kRed));
+  EXPECT_TRUE(near(at("Path-2-3"), kGreen));
+  snapper->ScrollToItem(1);
+  Run(0.5f);
+  Engine::RequestRedraw();
+  Frames(1);
+  screen = RenderContext::device()->ReadPixels();
+  auto at1 = [&](const char* name) {
+    Vec3 p = Camera::main()->ScreenCentreOf(preview(1)->Find(std::string("Content/Paths/") + name));
+    return screen.At(static_cast<int>(p.x), screen.height - 1 - static_cast<int>(p.y));
+  };
+  EXPECT_TRUE(near(at1("Path-1-2"), kBlue));
+  EXPECT_TRUE(near(at1("Path-2-3"), kWhite)) << "not traced: not shown";
+}
+
+// Drawing a picture means building its letter: a later visit shows the kept one, for as
+// long as it shows the level as it is.
+TEST_F(Album, ALaterVisitShowsTheKeptPicturesUntilTheirLevelChanges) {
+  SeedProgress(0);
+  OpenAlbum(2);
+  auto reopen = [this] {
+    SceneManager::LoadScene("Game");
+    Frames(1);
+    SceneManager::LoadScene("Album");
+    Frames(4);
+    builder = LoadAlbumContent::instance;
+  };
+  ASSERT_NE(picture(0), nullptr);
+  ASSERT_NE(picture(1), nullptr);
+  const Sprite* first = picture(0)->sprite.get();
+  const Sprite* second = picture(1)->sprite.get();
+
+  reopen();
+  ASSERT_NE(builder, nullptr);
+  ASSERT_NE(picture(0), nullptr);
+  EXPECT_EQ(picture(0)->sprite.get(), first) << "kept";
+  EXPECT_EQ(item(0)->Find("Button/Shape")->childCount(), 1) << "no copy of the letter";
+
+  DataManager::SaveShapePathColor(1, -1, 2, 3, kRed, "Test");  // item 1's second stroke traced
+  reopen();
+  EXPECT_EQ(picture(0)->sprite.get(), first);
+  EXPECT_NE(picture(1)->sprite.get(), second) << "a stroke's colour changed: drawn again";
+  ASSERT_NE(stroke(1, "Path-2-3"), nullptr);
+  EXPECT_TRUE(stroke(1, "Path-2-3")->gameObject()->activeSelf());
+  EXPECT_EQ(stroke(1, "Path-2-3")->fillImage->color, kRed);
+
+  catalogue()->tracingMode = TracingMode::LINE;
+  reopen();
+  EXPECT_NE(picture(0)->sprite.get(), first) << "another style: drawn again";
 }
 
 TEST_F(Album, TappingAnUnlockedItemOpensItsLevelAndALockedOneDoesNothing) {

@@ -19,6 +19,8 @@
 #include "engine/platform/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphic.h"
+#include "engine/render/render_context.h"
+#include "engine/render/render_device.h"
 #include "engine/scene/loader.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas_group.h"
@@ -164,15 +166,36 @@ class Road : public testsupport::HeadlessTest {
     ASSERT_NE(album(), nullptr);
   }
   // What the album shows after A was traced in red: three stars, its strokes in red, B open.
+  // (A visit that finds A as it was shows its kept picture, without a copy of the letter
+  // whose strokes could be looked at.)
   void ExpectAlbumAfterA() {
     EXPECT_EQ(Card(0), "***");
     EXPECT_EQ(Card(1), "...");
     EXPECT_EQ(Card(2), "... locked");
+    EXPECT_GT(RedPencilPixels(card(0)), 500) << "A's strokes in red on its card";
+    EXPECT_EQ(RedPencilPixels(card(1)), 0);
+    if (album()->spawnedTracingPaths.empty()) return;
     ASSERT_EQ(album()->spawnedTracingPaths.size(), 3u) << "A's three strokes, coloured";
     for (auto& p : album()->spawnedTracingPaths) {
       ASSERT_TRUE(p && p->fillImage);
       EXPECT_TRUE(Near(p->fillImage->color, kRedPencil)) << p->gameObject()->name;
     }
+  }
+  // Pixels of the red pencil's colour on screen within a card.
+  static int RedPencilPixels(const SceneObject* c) {
+    Engine::RequestRedraw();
+    Engine::Frame(1.0f / 60);
+    PixelImage screen = RenderContext::device()->ReadPixels();
+    Camera* cam = Camera::main();
+    auto corners = c->rectTransform()->GetWorldCorners();
+    Vec3 a = cam->WorldToScreenPoint(corners[0]), b = cam->WorldToScreenPoint(corners[2]);
+    int n = 0;
+    for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
+      for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
+        Rgba8 p = screen.At(x, screen.height - 1 - y);
+        n += std::abs(p.r - 240) < 16 && std::abs(p.g - 69) < 16 && std::abs(p.b - 58) < 16;
+      }
+    return n;
   }
 };
 
