@@ -302,19 +302,21 @@ int Engine::Run() {
       bool animating = s.drawn != drawnBefore || s.redraw;
       // A still frame draws nothing and presents nothing, so vsync does not pace it: wait for
       // the next frame instead of spinning. While something moves that is one frame
-      // interval; when the screen is still, until input arrives or a routine or timed call
-      // is due, so a still screen costs next to nothing. The wait is capped below the
-      // longest frame time the clock accepts, so game time keeps pace with real time for
-      // whatever counts it in Update.
+      // interval; when the screen is still, until a routine or timed call is due, so a still
+      // screen costs next to nothing. The wait is capped below the longest frame time the
+      // clock accepts, so game time keeps pace with real time for whatever counts it in
+      // Update. Either way input ends the wait: a finger that moves mid-wait is drawn at
+      // once, not a frame later. Frames then follow the input, never faster; a drawn frame
+      // on a vsynced screen is still paced by its present.
       double wait = interval;
       if (!animating) wait = std::clamp(Scheduler::Main().RealSecondsUntilDue(), interval, kLongestIdleWait);
       auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
       auto left = std::chrono::duration<double, std::milli>(next - Clock::now()).count();
       if (left > 1) {
-        if (animating || !s.sdlVideo) {
-          std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left - 0.5));
-        } else {
+        if (s.sdlVideo) {
           SDL_WaitEventTimeout(nullptr, static_cast<int>(left));
+        } else {
+          std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left - 0.5));
         }
       }
     }
