@@ -291,7 +291,9 @@ int Engine::Run() {
   bool vsynced = false;
   if (s.device && s.device->sdlRenderer()) {
     SDL_RendererInfo info{};
-    vsynced = SDL_GetRendererInfo(s.device->sdlRenderer(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // The software renderer reports the vsync asked for but its presents don't wait for it.
+    vsynced = SDL_GetRendererInfo(s.device->sdlRenderer(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+              (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   }
   auto last = Clock::now();
   long frames = 0;
