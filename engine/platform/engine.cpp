@@ -288,6 +288,13 @@ int Engine::Run() {
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(s.window), &mode) == 0 && mode.refresh_rate > 0)
       interval = 1.0 / mode.refresh_rate;
   }
+  bool vsynced = false;
+  if (s.device && s.device->sdlRenderer()) {
+    SDL_RendererInfo info{};
+    // The software renderer reports the vsync asked for but its presents don't wait for it.
+    vsynced = SDL_GetRendererInfo(s.device->sdlRenderer(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+              (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  }
   auto last = Clock::now();
   long frames = 0;
   while (!s.quit && (s.options.frames < 0 || frames < s.options.frames)) {
@@ -302,19 +309,23 @@ int Engine::Run() {
       bool animating = s.drawn != drawnBefore || s.redraw;
       // A still frame draws nothing and presents nothing, so vsync does not pace it: wait for
       // the next frame instead of spinning. While something moves that is one frame
-      // interval; when the screen is still, until input arrives or a routine or timed call
-      // is due, so a still screen costs next to nothing. The wait is capped below the
-      // longest frame time the clock accepts, so game time keeps pace with real time for
-      // whatever counts it in Update.
+      // interval; when the screen is still, until a routine or timed call is due, so a still
+      // screen costs next to nothing. The wait is capped below the longest frame time the
+      // clock accepts, so game time keeps pace with real time for whatever counts it in
+      // Update. Input ends the wait: a finger that moves mid-wait is drawn at once, not a
+      // frame later, and frames follow the input, never faster.
       double wait = interval;
       if (!animating) wait = std::clamp(Scheduler::Main().RealSecondsUntilDue(), interval, kLongestIdleWait);
       auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
       auto left = std::chrono::duration<double, std::milli>(next - Clock::now()).count();
       if (left > 1) {
-        if (animating || !s.sdlVideo) {
-          std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left - 0.5));
-        } else {
+        // On a vsynced screen the present paces drawn frames: woken early by input, a frame
+        // only waits in its present for the display (measured: ink came later), so there
+        // the loop sleeps to the frame time as before while something moves.
+        if (s.sdlVideo && (!animating || !vsynced)) {
           SDL_WaitEventTimeout(nullptr, static_cast<int>(left));
+        } else {
+          std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left - 0.5));
         }
       }
     }

@@ -321,8 +321,15 @@ void RenderDevice::CopyOpaque(TextureHandle texture) {
   SetClip(std::nullopt);
   SDL_Texture* tex = it->second.texture;
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  // Texel for pixel, so nearest sampling gives the same picture as linear; on a software GL
+  // driver it makes the copy of a whole kept frame, paid on every present, far cheaper.
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  SDL_GetTextureScaleMode(tex, &mode);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
   SDL_Rect dst{0, 0, it->second.width, it->second.height};
   if (SDL_RenderCopy(renderer_, tex, nullptr, &dst) != 0) Log::Error("render: copying the frame failed: " + SdlError());
+  SDL_RenderFlush(renderer_);  // draws are queued: the copy must run before the mode goes back
+  SDL_SetTextureScaleMode(tex, mode);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
 }
 

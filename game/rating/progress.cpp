@@ -1,9 +1,11 @@
 #include "game/rating/progress.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/particle_emitter.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
 #include "engine/scene/loader.h"
 #include "engine/scene/scene.h"
 #include "game/core/audio_sources.h"
@@ -43,9 +45,33 @@ void Progress::SetProgressTrace(float t) {
   if (s) ApplyRating(t, s->starsTimePeriod);
 }
 
+float Progress::FillLengthInPixels() const {
+  Camera* cam = Camera::main();
+  RectTransform* rt = progressImage ? progressImage->rectTransform() : nullptr;
+  if (!cam || !rt || !(cam->unitsPerPixel() > 0)) return 0;
+  auto c = rt->GetWorldCorners();  // lower-left, upper-left, upper-right, lower-right
+  float across = glm::length(Vec2(c[3] - c[0])), up = glm::length(Vec2(c[1] - c[0]));
+  return std::max(across, up) / cam->unitsPerPixel();
+}
+
+void Progress::ShowFill(float fill, const Color& bar) {
+  Image* image = progressImage.Get();
+  if (!image) return;
+  // The clock ticks a hundred times a second, but the bar's edge only visibly moves once it
+  // has crossed a whole pixel: between those, leave the image alone so a level at rest
+  // redraws a few times a second rather than every frame. A change of colour, a full or an
+  // empty bar show at once.
+  float shown = image->fillAmount();
+  float pixels = FillLengthInPixels();
+  bool edge = fill <= 0 || fill >= 1;
+  if (!(image->color == bar) || edge || pixels <= 0 || std::abs(fill - shown) * pixels >= kFillStepPixels)
+    image->SetFillAmount(fill);
+  image->color = bar;
+}
+
 void Progress::ApplyRating(float t, int P) {
   int threeP = 3 * P;
-  if (progressImage) progressImage->SetFillAmount(threeP > 0 ? 1 - t / static_cast<float>(threeP) : 0);
+  float fill = threeP > 0 ? 1 - t / static_cast<float>(threeP) : 0;
   auto show = [&](size_t i, bool on) {
     if (i < levelStars.size() && levelStars[i]) levelStars[i]->SetSprite(on ? starOn : starOff);
   };
@@ -66,7 +92,7 @@ void Progress::ApplyRating(float t, int P) {
     starsNumber = StarsNumber::ONE;
     DropSecondStar();
   }
-  if (progressImage) progressImage->color = bar;
+  ShowFill(fill, bar);
 }
 
 void Progress::Drop(int index) {

@@ -20,6 +20,8 @@ class Progress : public engine::Component {
   // The push a falling star gets, and how long it lives.
   static constexpr float kDropForceX = 150, kDropForceY = 60, kDropTorque = 360;
   static constexpr float kDropLifetime = 3;
+  // How far (in screen pixels) the bar's edge must have moved before it is redrawn.
+  static constexpr float kFillStepPixels = 1;
 
   engine::Asset<engine::Sprite> starOff, starOn;
   bool dropedStar[3] = {false, false, false};
@@ -55,6 +57,9 @@ class Progress : public engine::Component {
 
  private:
   void Drop(int index);
+  // The fill bar's length on screen, along its longer side (0 when it is not on screen).
+  float FillLengthInPixels() const;
+  void ShowFill(float fill, const engine::Color& bar);
   void FindTopCanvas();
 };
 

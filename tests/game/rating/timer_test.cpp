@@ -1,5 +1,8 @@
 // The level clock against game time: exact at any frame rate, stars falling at the star
 // period and at twice it through the clock's own ticks, pausing, stopping and restarting.
+#include <cmath>
+
+#include "engine/render/camera.h"
 #include "tests/game/rating/star_bar_scene.h"
 
 namespace menustest {
@@ -77,6 +80,31 @@ TEST_F(LevelClock, StarsFallAtThePeriodAndTwiceThePeriod) {
   EXPECT_EQ(bar->levelStars[2]->sprite, bar->starOff);
   EXPECT_EQ(bar->levelStars[1]->sprite, bar->starOff);
   EXPECT_FALSE(bar->dropedStar[0]) << "a timed level never rates below one star";
+}
+
+// The bar drains smoothly but is redrawn only when its edge has moved a whole pixel (or
+// its colour changes): a level left alone does not redraw every frame for a bar that
+// looks the same.
+TEST_F(LevelClock, TheBarIsRedrawnWhenItsEdgeMovesAWholePixel) {
+  timer->Reset();
+  Engine::Frame(1 / 60.0f);
+  Image* fill = bar->progressImage.Get();
+  auto corners = fill->rectTransform()->GetWorldCorners();
+  const float pixels = glm::length(Vec2(corners[3] - corners[0])) / Camera::main()->unitsPerPixel();
+  ASSERT_GT(pixels, 100) << "the bar is on screen";
+  const long drawnBefore = Engine::drawnFrames();
+  int frames = 0;
+  // Within the first band: no star falls, so nothing else moves.
+  const float seconds = kPeriod - 0.5f;
+  RunAt(60, seconds, [&] {
+    ++frames;
+    const float exact = 1 - timer->timeCounter / (3 * kPeriod);
+    ASSERT_LT(std::abs(fill->fillAmount() - exact) * pixels, 1.0f) << "after " << timer->ticks << " ticks";
+  });
+  // The edge crosses a pixel every few frames; the seconds shown change once a second.
+  const float pixelSteps = pixels * seconds / (3 * kPeriod);
+  EXPECT_LE(Engine::drawnFrames() - drawnBefore, static_cast<long>(pixelSteps + seconds + 2))
+      << "redrawn at most once per pixel and per second, out of " << frames << " frames";
 }
 
 TEST_F(LevelClock, TimePausedOrStoppedIsNotCounted) {
