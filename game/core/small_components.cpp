@@ -44,8 +44,12 @@ void TransformScale::Update() {
 
 void Rotate::Update() {
   if (!Enabled) return;
-  Vec3 d = direction * speed * Time::smoothDeltaTime;
-  transform()->SetLocalRotation(transform()->localRotation() * EulerDegrees(d));
+  pending_ += speed * Time::smoothDeltaTime;
+  if (step > 0 && std::abs(pending_) < step) return;
+  // Whole steps only, so the spin keeps its speed on average.
+  float turn = step > 0 ? std::trunc(pending_ / step) * step : pending_;
+  pending_ -= turn;
+  transform()->SetLocalRotation(transform()->localRotation() * EulerDegrees(direction * turn));
 }
 
 void Destroy::Start() {

@@ -44,13 +44,20 @@ class Rotate : public engine::Component {
   bool Enabled = true;
   float speed = 10;
   engine::Vec3 direction{0, 0, 1};
+  // Degrees the turn is applied in (0: every frame). A slow decorative spin turned in
+  // visible steps asks for a few redraws a second instead of one every frame.
+  float step = 0;
   template <class V>
   void Fields(V& v) {
     v("Enabled", Enabled);
     v("speed", speed);
     v("direction", direction);
+    v("step", step);
   }
   void Update() override;
+
+ private:
+  float pending_ = 0;  // degrees turned but not yet applied, along `direction`
 };
 
 // Destroys its own object `time` seconds after its first frame.
