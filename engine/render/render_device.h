@@ -128,9 +128,15 @@ class RenderDevice {
 
  private:
   RenderDevice() = default;
+  struct Entry;
   bool Init();
   TextureHandle Adopt(SDL_Texture* texture, int width, int height, bool target, bool keep);
   SDL_Texture* Lookup(TextureHandle texture) const;
+  // The texture to draw a file's picture with, decoded as needed: at `drawnWhole` (the
+  // size a call draws the whole picture at, unflipped or flipped) when it is smaller
+  // than the picture and nothing else was asked of it yet, else at full size. The
+  // placeholder's texture when the file can't be decoded.
+  SDL_Texture* PixelsFor(Entry& entry, const std::optional<TextureSize>& drawnWhole);
   // Draws an upright textured quad as a texture copy; false when it is not one.
   bool CopyUprightQuad(uint32_t id, SDL_Texture* texture, std::span<const Vertex> vertices);
   // The software renderer's stretch of part of a texture to a size, made once and kept
@@ -142,9 +148,14 @@ class RenderDevice {
   // SDL_RenderGeometry of a part of the call's triangles.
   bool DrawTriangles(SDL_Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
 
+  // A file's pixels: decoded when first drawn, and then at the size they are drawn at
+  // when that is all they are used for (a background scaled to the screen keeps only its
+  // screen-sized copy); any other use decodes the file whole.
+  enum class Pixels { Pending, Reduced, Whole, Broken };
   struct Entry {
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // the picture's own size, whatever size `texture` has
+    Pixels pixels = Pixels::Whole;
     bool target = false;
     bool keep = false;  // owned by a cache; DestroyTexture leaves it
     int users = 0;      // file textures: LoadTexture calls not yet released

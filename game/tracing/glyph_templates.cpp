@@ -138,6 +138,17 @@ void AddDashes(Mesh& mesh, const std::vector<Vec2>& path, float dash, float gap,
   for (int i = 0; i < count; ++i, at += dash + gap) AddLine(mesh, glyph::SubPath(path, at, at + dash), width, color);
 }
 
+// The marker pictures are shared by every stroke that shows one, but only while some
+// stroke does: the cache holds them weakly, so their textures go with the last level
+// that used them instead of living as long as the process.
+template <class Key>
+Asset<Sprite> Shared(std::map<Key, std::weak_ptr<Sprite>>& cache, const Key& key, const char* label) {
+  for (auto it = cache.begin(); it != cache.end();) it = it->second.expired() ? cache.erase(it) : std::next(it);
+  auto it = cache.find(key);
+  if (it == cache.end()) return {};
+  return Asset<Sprite>(it->second.lock(), std::string("generated:") + label);
+}
+
 // The shared marker pictures, per on-screen size.
 Asset<Sprite> MarkerSprite(bool start, float diameter) {
   struct Key {
@@ -148,9 +159,9 @@ Asset<Sprite> MarkerSprite(bool start, float diameter) {
       return std::tie(start, size, generation) < std::tie(o.start, o.size, o.generation);
     }
   };
-  static std::map<Key, Asset<Sprite>> cache;
+  static std::map<Key, std::weak_ptr<Sprite>> cache;
   Key key{start, static_cast<int>(std::lround(diameter * TextureScale())), RenderContext::generation()};
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (Asset<Sprite> shared = Shared(cache, key, start ? "start" : "finish")) return shared;
   const float r = diameter * 0.5f;
   Mesh mesh;
   const std::vector<Vec2> centre{{0, 0}};
@@ -158,24 +169,24 @@ Asset<Sprite> MarkerSprite(bool start, float diameter) {
   AddLine(mesh, centre, diameter * 0.84f, start ? kStartDisc : kFinishDisc);
   if (!start) AddLine(mesh, centre, diameter * 0.34f, Color::White());
   Asset<Sprite> sprite = RenderSprite({-r, -r, diameter, diameter}, mesh, Color(1, 1, 1, 0), start ? "start" : "finish");
-  cache[key] = sprite;
+  cache[key] = sprite.shared();
   return sprite;
 }
 
 // The comet that shows a stroke's way: a green dot in a white ring, like the start
 // marker it leaves, only smaller.
 Asset<Sprite> CueDotSprite(float diameter) {
-  static std::map<std::pair<int, unsigned>, Asset<Sprite>> cache;
+  static std::map<std::pair<int, unsigned>, std::weak_ptr<Sprite>> cache;
   const std::pair<int, unsigned> key{static_cast<int>(std::lround(diameter * TextureScale())),
                                      RenderContext::generation()};
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (Asset<Sprite> shared = Shared(cache, key, "cue")) return shared;
   const float r = diameter * 0.5f;
   Mesh mesh;
   const std::vector<Vec2> centre{{0, 0}};
   AddLine(mesh, centre, diameter, Color::White());
   AddLine(mesh, centre, diameter * 0.66f, kStartDisc);
   Asset<Sprite> sprite = RenderSprite({-r, -r, diameter, diameter}, mesh, Color(1, 1, 1, 0), "cue");
-  cache[key] = sprite;
+  cache[key] = sprite.shared();
   return sprite;
 }
 
