@@ -350,6 +350,14 @@ TextureSize RenderDevice::SizeOf(TextureHandle texture) const {
   return {it->second.width, it->second.height};
 }
 
+TextureSize RenderDevice::StoredSizeOf(TextureHandle texture) const {
+  auto it = textures_.find(texture.id);
+  if (it == textures_.end() || !it->second.texture) return {};
+  int w = 0, h = 0;
+  SDL_QueryTexture(it->second.texture, nullptr, nullptr, &w, &h);
+  return {w, h};
+}
+
 Sprite RenderDevice::WholeSprite(TextureHandle texture, float pixelsPerUnit) const {
   TextureSize s = SizeOf(texture);
   return Sprite::Whole(texture, s.width, s.height, pixelsPerUnit);

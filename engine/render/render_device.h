@@ -76,6 +76,9 @@ class RenderDevice {
   // frames can tell that a texture's pixels changed under the same handle.
   uint32_t ContentVersion(TextureHandle texture) const;
   TextureSize SizeOf(TextureHandle texture) const;  // 0 x 0 when invalid
+  // The size its pixels are kept at: SizeOf, or smaller for a file's picture decoded at
+  // the size it is drawn at; 0 x 0 for one not decoded yet (or invalid).
+  TextureSize StoredSizeOf(TextureHandle texture) const;
   // A sprite covering a whole texture.
   Sprite WholeSprite(TextureHandle texture, float pixelsPerUnit = 100) const;
   // Loads a texture and wraps it as a whole-texture sprite.
@@ -84,6 +87,8 @@ class RenderDevice {
   TextureHandle WhiteTexture() const { return white_; }
   TextureHandle PlaceholderTexture() const { return placeholder_; }
   int TextureCount() const { return static_cast<int>(textures_.size()); }
+  // Bytes held by the software renderer's scaled copies (see Stretched).
+  size_t StretchCacheBytes() const { return stretchBytes_; }
 
   // --- targets ----------------------------------------------------------------------------
   // Draws go into `target` (a render target texture) until set back to the screen with an
