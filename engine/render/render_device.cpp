@@ -233,6 +233,23 @@ TextureHandle RenderDevice::LoadTexture(const std::string& path) {
 SDL_Texture* RenderDevice::PixelsFor(Entry& e, const std::optional<TextureSize>& drawnWhole) {
   if (e.pixels == Pixels::Whole) return e.texture;
   if (e.pixels == Pixels::Broken) return Lookup(placeholder_);
+  if (e.paint) {
+    // Painting may draw and create textures: `e` stays valid (map nodes don't move), the
+    // caller's clip is set again after this, and the paint function goes once used.
+    std::function<PixelImage()> paint = std::move(e.paint);
+    e.paint = nullptr;
+    PixelImage img = paint();
+    e.texture = img.width == e.width && img.height == e.height ? MakeStaticTexture(img.width, img.height, img.rgba) : nullptr;
+    if (!e.texture) {
+      Log::Error("render: a painted " + std::to_string(e.width) + "x" + std::to_string(e.height) +
+                 " texture came out " + std::to_string(img.width) + "x" + std::to_string(img.height) +
+                 "; drawing a placeholder");
+      e.pixels = Pixels::Broken;
+      return Lookup(placeholder_);
+    }
+    e.pixels = Pixels::Whole;
+    return e.texture;
+  }
   TextureSize full{e.width, e.height};
   std::optional<TextureSize> want;
   bool smaller = drawnWhole && drawnWhole->width > 0 && drawnWhole->height > 0 && drawnWhole->width <= full.width &&
@@ -279,20 +296,42 @@ TextureHandle RenderDevice::CreateTexture(int width, int height, std::span<const
                "; drawing a placeholder");
     return placeholder_;
   }
+  SDL_Texture* tex = MakeStaticTexture(width, height, rgba);
+  if (!tex) return placeholder_;
+  return Adopt(tex, width, height, false, false);
+}
+
+SDL_Texture* RenderDevice::MakeStaticTexture(int width, int height, std::span<const uint8_t> rgba) {
   // Stored as ARGB8888, the screen's format: the software renderer then blits without
   // converting each pixel.
   SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!tex) {
     Log::Error("render: cannot create a " + std::to_string(width) + "x" + std::to_string(height) +
                " texture: " + SdlError());
-    return placeholder_;
+    return nullptr;
   }
   std::vector<uint8_t> argb(static_cast<size_t>(width) * height * 4);
   SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4, SDL_PIXELFORMAT_ARGB8888,
                     argb.data(), width * 4);
   SDL_UpdateTexture(tex, nullptr, argb.data(), width * 4);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  return Adopt(tex, width, height, false, false);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  return tex;
+}
+
+TextureHandle RenderDevice::CreateTextureOnFirstDraw(int width, int height, std::function<PixelImage()> paint) {
+  if (width <= 0 || height <= 0 || !paint) {
+    Log::Error("render: a painted texture of " + std::to_string(width) + "x" + std::to_string(height) +
+               " is invalid; drawing a placeholder");
+    return placeholder_;
+  }
+  TextureHandle h{nextId_++};
+  Entry& e = textures_[h.id];
+  e.width = width;
+  e.height = height;
+  e.pixels = Pixels::Pending;
+  e.paint = std::move(paint);
+  return h;
 }
 
 TextureHandle RenderDevice::CreateTextureFromSurface(SDL_Surface* surface) {

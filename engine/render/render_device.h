@@ -7,6 +7,7 @@
 // Nothing here knows about scene objects: components build meshes (mesh.h, fill_geometry.h,
 // line_mesh.h, sprite.h) and call DrawGeometry.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -65,6 +66,11 @@ class RenderDevice {
   // A texture from RGBA pixels (4 bytes each, rows top to bottom). Invalid size or a short
   // buffer logs an error and yields the placeholder.
   TextureHandle CreateTexture(int width, int height, std::span<const uint8_t> rgba);
+  // A texture of that size whose pixels `paint` makes (RGBA, as CreateTexture takes them)
+  // when it is first drawn, so a picture built ahead (a template's) costs nothing until it
+  // is shown. `paint` may draw into a render target of its own; pixels of another size
+  // log an error and draw the placeholder.
+  TextureHandle CreateTextureOnFirstDraw(int width, int height, std::function<PixelImage()> paint);
   // A texture that can be drawn into (SetRenderTarget) and then drawn like any other; starts
   // transparent.
   TextureHandle CreateRenderTarget(int width, int height);
@@ -137,7 +143,10 @@ class RenderDevice {
   bool Init();
   TextureHandle Adopt(SDL_Texture* texture, int width, int height, bool target, bool keep);
   SDL_Texture* Lookup(TextureHandle texture) const;
-  // The texture to draw a file's picture with, decoded as needed: at `drawnWhole` (the
+  // An ARGB8888 copy of RGBA pixels; null (logged) when SDL can't make it.
+  SDL_Texture* MakeStaticTexture(int width, int height, std::span<const uint8_t> rgba);
+  // The texture to draw a painted texture with, painted as needed; for a file's picture,
+  // decoded as needed: at `drawnWhole` (the
   // size a call draws the whole picture at, unflipped or flipped) when it is smaller
   // than the picture and nothing else was asked of it yet, else at full size. The
   // placeholder's texture when the file can't be decoded.
@@ -153,7 +162,7 @@ class RenderDevice {
   // SDL_RenderGeometry of a part of the call's triangles.
   bool DrawTriangles(SDL_Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
 
-  // A file's pixels: decoded when first drawn, and then at the size they are drawn at
+  // A painted texture's pixels are made when first drawn. A file's pixels: decoded when first drawn, and then at the size they are drawn at
   // when that is all they are used for (a background scaled to the screen keeps only its
   // screen-sized copy); any other use decodes the file whole.
   enum class Pixels { Pending, Reduced, Whole, Broken };
@@ -165,6 +174,7 @@ class RenderDevice {
     bool keep = false;  // owned by a cache; DestroyTexture leaves it
     int users = 0;      // file textures: LoadTexture calls not yet released
     std::string path;   // file textures: their key in byPath_
+    std::function<PixelImage()> paint;  // painted textures not drawn yet
     uint32_t version = 0;
   };
 

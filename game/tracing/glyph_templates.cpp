@@ -69,21 +69,25 @@ Asset<Sprite> RenderSprite(const Rect& area, const Mesh& mesh, const Color& clea
   const float k = TextureScale();
   const int w = std::max(1, static_cast<int>(std::ceil(area.width * k)));
   const int h = std::max(1, static_cast<int>(std::ceil(area.height * k)));
-  TextureHandle target = device->CreateRenderTarget(w, h);
-  if (!target) return {};
   Mesh pixels = mesh;
   TransformMesh(pixels, {-area.x * k, area.yMax() * k}, {k, 0}, {0, -k});
-  TextureHandle previous = device->renderTarget();
-  device->SetRenderTarget(target);
-  device->Clear(clear);
-  device->DrawMesh(TextureHandle{}, pixels);
-  // Kept as an ordinary texture: the software renderer reads past the end of a render
-  // target drawn as a picture in later frames (seen after a screenshot), never of these.
-  PixelImage image = device->ReadPixels();
-  device->SetRenderTarget(previous);
-  device->DestroyTexture(target);
-  if (image.width != w || image.height != h) return {};
-  TextureHandle texture = device->CreateTexture(w, h, image.rgba);
+  // Painted when first drawn: a template holds a picture of every stroke of every item
+  // it was built for, and most are never shown (an album builds all its items' templates
+  // for its cards, a level shows one item).
+  TextureHandle texture = device->CreateTextureOnFirstDraw(w, h, [device, w, h, pixels, clear]() -> PixelImage {
+    TextureHandle target = device->CreateRenderTarget(w, h);
+    if (!target) return {};
+    TextureHandle previous = device->renderTarget();
+    device->SetRenderTarget(target);
+    device->Clear(clear);
+    device->DrawMesh(TextureHandle{}, pixels);
+    // Kept as an ordinary texture: the software renderer reads past the end of a render
+    // target drawn as a picture in later frames (seen after a screenshot), never of these.
+    PixelImage image = device->ReadPixels();
+    device->SetRenderTarget(previous);
+    device->DestroyTexture(target);
+    return image;
+  });
   if (!texture) return {};
   // The texture goes with the last sprite using it, unless the device has been replaced.
   const unsigned generation = RenderContext::generation();
