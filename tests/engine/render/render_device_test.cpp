@@ -256,6 +256,35 @@ TEST_F(RenderDeviceTest, APngBrokenPastItsHeaderDrawsThePlaceholderWithOneLogLin
   EXPECT_TRUE(Mentions(log, LogLevel::Error, "cut.png"));
 }
 
+TEST_F(RenderDeviceTest, APaintedTextureIsPaintedOnceWhenFirstDrawn) {
+  int painted = 0;
+  auto paintRed = [&painted](int w, int h) {
+    return [&painted, w, h] {
+      ++painted;
+      PixelImage img{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 255)};
+      for (size_t i = 1; i < img.rgba.size(); i += 4) img.rgba[i] = img.rgba[i + 1] = 0;
+      return img;
+    };
+  };
+  TextureHandle t = device->CreateTextureOnFirstDraw(8, 8, paintRed(8, 8));
+  EXPECT_EQ(device->SizeOf(t), (TextureSize{8, 8}));
+  EXPECT_EQ(painted, 0);
+  device->DrawMesh(t, PixelQuad(0, 0, 8, 8));
+  device->DrawMesh(t, PixelQuad(8, 0, 24, 16));
+  EXPECT_EQ(painted, 1);
+  EXPECT_EQ(device->ReadPixels().At(12, 4), (Rgba8{255, 0, 0, 255}));
+
+  // Pixels of another size than promised: the placeholder, with one log line.
+  LogCapture log;
+  TextureHandle wrong = device->CreateTextureOnFirstDraw(8, 8, paintRed(4, 4));
+  device->DrawMesh(wrong, PixelQuad(30, 0, 38, 8));
+  device->DrawMesh(wrong, PixelQuad(30, 0, 38, 8));
+  EXPECT_EQ(device->ReadPixels().At(33, 4), (Rgba8{255, 0, 255, 255}));
+  EXPECT_EQ(log.Lines().size(), 1u);
+  device->DestroyTexture(wrong);
+  EXPECT_FALSE(device->IsValid(wrong));
+}
+
 TEST_F(RenderDeviceTest, AScaledCopyOfAGrowingPictureReplacesItsOlderSizes) {
   const std::string path = WritePatternPng(TempPath("logo.png"), 40, 30);
   TextureHandle t = device->LoadTexture(path);
