@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -25,6 +27,57 @@ uint8_t ToByte(float v) {
 std::string SdlError() {
   const char* e = SDL_GetError();
   return e && *e ? e : "unknown error";
+}
+
+// A PNG's size from its header, without decoding it; false for anything else (other
+// formats, unreadable or truncated files), which is then decoded at once.
+bool ReadPngSize(const std::string& path, TextureSize& size) {
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return false;
+  unsigned char h[24];
+  size_t got = fread(h, 1, sizeof h, f);
+  fclose(f);
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (got != sizeof h || std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
+  auto be32 = [&](int at) {
+    return (uint32_t{h[at]} << 24) | (uint32_t{h[at + 1]} << 16) | (uint32_t{h[at + 2]} << 8) | h[at + 3];
+  };
+  uint32_t w = be32(16), hgt = be32(20);
+  if (w == 0 || hgt == 0 || w > 16384 || hgt > 16384) return false;
+  size = {static_cast<int>(w), static_cast<int>(hgt)};
+  return true;
+}
+
+// The file's pixels as ARGB8888 (the screen's format, which the software renderer blits
+// without conversion, and whose triangle drawing crashes on 24-bit textures), scaled to
+// `to` when given with SDL's linear stretch, the one the software renderer scales
+// copies with, so the picture looks as it would drawn scaled. Null with a log line.
+SDL_Surface* DecodePicture(const std::string& path, const std::optional<TextureSize>& to) {
+  SDL_Surface* surface = IMG_Load(path.c_str());
+  if (!surface) {
+    Log::Error("render: cannot load image '" + path + "': " + IMG_GetError() + "; drawing a placeholder");
+    return nullptr;
+  }
+  auto replace = [&surface](SDL_Surface* next) {
+    SDL_FreeSurface(surface);
+    surface = next;
+  };
+  // Scaled before converting when the stretch can read the file's format (four bytes a
+  // pixel): the channels are interpolated alike in any order, and the conversion then
+  // touches the small copy only.
+  if (to && surface->format->BytesPerPixel != 4) replace(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+  if (surface && to) {
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, to->width, to->height, 32, surface->format->format);
+    if (scaled && SDL_SoftStretchLinear(surface, nullptr, scaled, nullptr) != 0) {
+      SDL_FreeSurface(scaled);
+      scaled = nullptr;
+    }
+    replace(scaled);
+  }
+  if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+    replace(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!surface) Log::Error("render: cannot convert image '" + path + "': " + SdlError() + "; drawing a placeholder");
+  return surface;
 }
 
 }  // namespace
@@ -148,32 +201,83 @@ TextureHandle RenderDevice::LoadTexture(const std::string& path) {
     return it->second;
   }
   TextureHandle result = placeholder_;
-  SDL_Surface* surface = IMG_Load(path.c_str());
-  // Stored as ARGB8888 whatever the file holds: the software renderer's triangle drawing
-  // crashes on 24-bit textures (RGB PNGs without alpha), and the screen's own format
-  // blits without conversion.
-  if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
-    surface = converted;
-  }
-  if (!surface) {
-    Log::Error("render: cannot load image '" + path + "': " + IMG_GetError() + "; drawing a placeholder");
-  } else {
+  TextureSize size;
+  if (ReadPngSize(path, size)) {
+    // Decoded when first drawn (PixelsFor): pictures loaded with a scene but never shown
+    // cost nothing, and the others are decoded at the size they are shown at.
+    result = TextureHandle{nextId_++};
+    Entry& e = textures_[result.id];
+    e.width = size.width;
+    e.height = size.height;
+    e.pixels = Pixels::Pending;
+    e.keep = true;
+  } else if (SDL_Surface* surface = DecodePicture(path, std::nullopt)) {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
     if (!tex) {
       Log::Error("render: cannot make a texture of '" + path + "': " + SdlError() + "; drawing a placeholder");
     } else {
       SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
       result = Adopt(tex, surface->w, surface->h, false, true);
-      Entry& e = textures_[result.id];
-      e.users = 1;
-      e.path = path;
     }
     SDL_FreeSurface(surface);
   }
+  if (result != placeholder_) {
+    Entry& e = textures_[result.id];
+    e.users = 1;
+    e.path = path;
+  }
   byPath_[path] = result;
   return result;
+}
+
+SDL_Texture* RenderDevice::PixelsFor(Entry& e, const std::optional<TextureSize>& drawnWhole) {
+  if (e.pixels == Pixels::Whole) return e.texture;
+  if (e.pixels == Pixels::Broken) return Lookup(placeholder_);
+  if (e.paint) {
+    // Painting may draw and create textures: `e` stays valid (map nodes don't move), the
+    // caller's clip is set again after this, and the paint function goes once used.
+    std::function<PixelImage()> paint = std::move(e.paint);
+    e.paint = nullptr;
+    PixelImage img = paint();
+    e.texture = img.width == e.width && img.height == e.height ? MakeStaticTexture(img.width, img.height, img.rgba) : nullptr;
+    if (!e.texture) {
+      Log::Error("render: a painted " + std::to_string(e.width) + "x" + std::to_string(e.height) +
+                 " texture came out " + std::to_string(img.width) + "x" + std::to_string(img.height) +
+                 "; drawing a placeholder");
+      e.pixels = Pixels::Broken;
+      return Lookup(placeholder_);
+    }
+    e.pixels = Pixels::Whole;
+    return e.texture;
+  }
+  TextureSize full{e.width, e.height};
+  std::optional<TextureSize> want;
+  bool smaller = drawnWhole && drawnWhole->width > 0 && drawnWhole->height > 0 && drawnWhole->width <= full.width &&
+                 drawnWhole->height <= full.height && *drawnWhole != full;
+  if (e.pixels == Pixels::Reduced) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(e.texture, nullptr, nullptr, &w, &h);
+    if (drawnWhole && *drawnWhole == TextureSize{w, h}) return e.texture;
+    // Asked for more than the small copy holds: the whole file from now on, so a
+    // picture that changes size is decoded twice at most.
+  } else if (smaller) {
+    want = drawnWhole;
+  }
+  SDL_Surface* surface = DecodePicture(e.path, want);
+  SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+  if (surface && !tex)
+    Log::Error("render: cannot make a texture of '" + e.path + "': " + SdlError() + "; drawing a placeholder");
+  if (surface) SDL_FreeSurface(surface);
+  if (e.texture) SDL_DestroyTexture(e.texture);
+  e.texture = tex;
+  if (!tex) {
+    e.pixels = Pixels::Broken;
+    return Lookup(placeholder_);
+  }
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  e.pixels = want ? Pixels::Reduced : Pixels::Whole;
+  return tex;
 }
 
 void RenderDevice::ReleaseTexture(TextureHandle texture) {
@@ -182,7 +286,7 @@ void RenderDevice::ReleaseTexture(TextureHandle texture) {
   if (--it->second.users > 0) return;
   byPath_.erase(it->second.path);
   ForgetStretches(texture.id);
-  SDL_DestroyTexture(it->second.texture);
+  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
   textures_.erase(it);
 }
 
@@ -192,20 +296,42 @@ TextureHandle RenderDevice::CreateTexture(int width, int height, std::span<const
                "; drawing a placeholder");
     return placeholder_;
   }
+  SDL_Texture* tex = MakeStaticTexture(width, height, rgba);
+  if (!tex) return placeholder_;
+  return Adopt(tex, width, height, false, false);
+}
+
+SDL_Texture* RenderDevice::MakeStaticTexture(int width, int height, std::span<const uint8_t> rgba) {
   // Stored as ARGB8888, the screen's format: the software renderer then blits without
   // converting each pixel.
   SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!tex) {
     Log::Error("render: cannot create a " + std::to_string(width) + "x" + std::to_string(height) +
                " texture: " + SdlError());
-    return placeholder_;
+    return nullptr;
   }
   std::vector<uint8_t> argb(static_cast<size_t>(width) * height * 4);
   SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4, SDL_PIXELFORMAT_ARGB8888,
                     argb.data(), width * 4);
   SDL_UpdateTexture(tex, nullptr, argb.data(), width * 4);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  return Adopt(tex, width, height, false, false);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  return tex;
+}
+
+TextureHandle RenderDevice::CreateTextureOnFirstDraw(int width, int height, std::function<PixelImage()> paint) {
+  if (width <= 0 || height <= 0 || !paint) {
+    Log::Error("render: a painted texture of " + std::to_string(width) + "x" + std::to_string(height) +
+               " is invalid; drawing a placeholder");
+    return placeholder_;
+  }
+  TextureHandle h{nextId_++};
+  Entry& e = textures_[h.id];
+  e.width = width;
+  e.height = height;
+  e.pixels = Pixels::Pending;
+  e.paint = std::move(paint);
+  return h;
 }
 
 TextureHandle RenderDevice::CreateTextureFromSurface(SDL_Surface* surface) {
@@ -261,6 +387,14 @@ TextureSize RenderDevice::SizeOf(TextureHandle texture) const {
   auto it = textures_.find(texture.id);
   if (it == textures_.end()) return {};
   return {it->second.width, it->second.height};
+}
+
+TextureSize RenderDevice::StoredSizeOf(TextureHandle texture) const {
+  auto it = textures_.find(texture.id);
+  if (it == textures_.end() || !it->second.texture) return {};
+  int w = 0, h = 0;
+  SDL_QueryTexture(it->second.texture, nullptr, nullptr, &w, &h);
+  return {w, h};
 }
 
 Sprite RenderDevice::WholeSprite(TextureHandle texture, float pixelsPerUnit) const {
@@ -382,6 +516,18 @@ bool AsQuadCopy(std::span<const Vertex> v, QuadCopy& q) {
   return seenX0 && seenX1 && seenY0 && seenY1;
 }
 
+// The on-screen size of a quad copying a whole texture (flipped or not), as
+// CopyUprightQuad snaps it; nothing for any other quad.
+std::optional<TextureSize> WholeQuadSize(std::span<const Vertex> v) {
+  QuadCopy q;
+  if (!AsQuadCopy(v, q)) return std::nullopt;
+  constexpr float eps = 1e-4f;
+  auto whole = [eps](float a, float b) { return std::min(a, b) > -eps && std::min(a, b) < eps && std::abs(std::max(a, b) - 1) < eps; };
+  if (!whole(q.uAt0, q.uAt1) || !whole(q.vAt0, q.vAt1)) return std::nullopt;
+  return TextureSize{static_cast<int>(std::round(q.x1) - std::round(q.x0)),
+                     static_cast<int>(std::round(q.y1) - std::round(q.y0))};
+}
+
 }  // namespace
 
 // Scaled copies on the software renderer go through a stretched copy of the source made
@@ -401,6 +547,18 @@ SDL_Texture* RenderDevice::Stretched(uint32_t id, SDL_Texture* tex, const PixelR
   if (auto it = stretches_.find(key); it != stretches_.end()) {
     it->second.lastUsed = presents_;
     return it->second.texture;
+  }
+  // The same part at another size not drawn this frame is a picture that grows or
+  // shrinks (a tween): its old sizes won't be asked for again, and would otherwise pile
+  // up until they age out.
+  for (auto it = stretches_.begin(); it != stretches_.end();) {
+    if (it->first.id == id && it->first.src == src && it->second.lastUsed < presents_) {
+      SDL_DestroyTexture(it->second.texture);
+      stretchBytes_ -= it->second.bytes;
+      it = stretches_.erase(it);
+    } else {
+      ++it;
+    }
   }
   SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!out) return nullptr;
@@ -517,11 +675,6 @@ bool RenderDevice::DrawTriangles(SDL_Texture* tex, std::span<const Vertex> verti
 void RenderDevice::DrawGeometry(TextureHandle texture, std::span<const Vertex> vertices, std::span<const int> indices,
                                 const std::optional<PixelRect>& clip) {
   if (vertices.empty() || indices.size() < 3) return;
-  SDL_Texture* tex = nullptr;
-  if (texture.valid() && texture != white_) {
-    tex = Lookup(texture);
-    if (!tex) return;  // destroyed: nothing to draw
-  }
   const int count = static_cast<int>(vertices.size());
   for (int i : indices) {
     if (i < 0 || i >= count) {
@@ -529,6 +682,19 @@ void RenderDevice::DrawGeometry(TextureHandle texture, std::span<const Vertex> v
                  " vertices); nothing drawn");
       return;
     }
+  }
+  SDL_Texture* tex = nullptr;
+  if (texture.valid() && texture != white_) {
+    auto it = textures_.find(texture.id);
+    if (it == textures_.end()) return;  // destroyed: nothing to draw
+    if (it->second.pixels == Pixels::Whole) {
+      tex = it->second.texture;
+    } else {
+      std::optional<TextureSize> whole;
+      if (indices.size() == 6 && vertices.size() == 4) whole = WholeQuadSize(vertices);
+      tex = PixelsFor(it->second, whole);
+    }
+    if (!tex) return;
   }
   SetClip(clip);
   if (clip && (clip->w <= 0 || clip->h <= 0)) return;  // SDL treats an empty clip as none

@@ -7,6 +7,7 @@
 // Nothing here knows about scene objects: components build meshes (mesh.h, fill_geometry.h,
 // line_mesh.h, sprite.h) and call DrawGeometry.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -65,6 +66,11 @@ class RenderDevice {
   // A texture from RGBA pixels (4 bytes each, rows top to bottom). Invalid size or a short
   // buffer logs an error and yields the placeholder.
   TextureHandle CreateTexture(int width, int height, std::span<const uint8_t> rgba);
+  // A texture of that size whose pixels `paint` makes (RGBA, as CreateTexture takes them)
+  // when it is first drawn, so a picture built ahead (a template's) costs nothing until it
+  // is shown. `paint` may draw into a render target of its own; pixels of another size
+  // log an error and draw the placeholder.
+  TextureHandle CreateTextureOnFirstDraw(int width, int height, std::function<PixelImage()> paint);
   // A texture that can be drawn into (SetRenderTarget) and then drawn like any other; starts
   // transparent.
   TextureHandle CreateRenderTarget(int width, int height);
@@ -76,6 +82,9 @@ class RenderDevice {
   // frames can tell that a texture's pixels changed under the same handle.
   uint32_t ContentVersion(TextureHandle texture) const;
   TextureSize SizeOf(TextureHandle texture) const;  // 0 x 0 when invalid
+  // The size its pixels are kept at: SizeOf, or smaller for a file's picture decoded at
+  // the size it is drawn at; 0 x 0 for one not decoded yet (or invalid).
+  TextureSize StoredSizeOf(TextureHandle texture) const;
   // A sprite covering a whole texture.
   Sprite WholeSprite(TextureHandle texture, float pixelsPerUnit = 100) const;
   // Loads a texture and wraps it as a whole-texture sprite.
@@ -84,6 +93,8 @@ class RenderDevice {
   TextureHandle WhiteTexture() const { return white_; }
   TextureHandle PlaceholderTexture() const { return placeholder_; }
   int TextureCount() const { return static_cast<int>(textures_.size()); }
+  // Bytes held by the software renderer's scaled copies (see Stretched).
+  size_t StretchCacheBytes() const { return stretchBytes_; }
 
   // --- targets ----------------------------------------------------------------------------
   // Draws go into `target` (a render target texture) until set back to the screen with an
@@ -128,9 +139,18 @@ class RenderDevice {
 
  private:
   RenderDevice() = default;
+  struct Entry;
   bool Init();
   TextureHandle Adopt(SDL_Texture* texture, int width, int height, bool target, bool keep);
   SDL_Texture* Lookup(TextureHandle texture) const;
+  // An ARGB8888 copy of RGBA pixels; null (logged) when SDL can't make it.
+  SDL_Texture* MakeStaticTexture(int width, int height, std::span<const uint8_t> rgba);
+  // The texture to draw a painted texture with, painted as needed; for a file's picture,
+  // decoded as needed: at `drawnWhole` (the
+  // size a call draws the whole picture at, unflipped or flipped) when it is smaller
+  // than the picture and nothing else was asked of it yet, else at full size. The
+  // placeholder's texture when the file can't be decoded.
+  SDL_Texture* PixelsFor(Entry& entry, const std::optional<TextureSize>& drawnWhole);
   // Draws an upright textured quad as a texture copy; false when it is not one.
   bool CopyUprightQuad(uint32_t id, SDL_Texture* texture, std::span<const Vertex> vertices);
   // The software renderer's stretch of part of a texture to a size, made once and kept
@@ -142,13 +162,19 @@ class RenderDevice {
   // SDL_RenderGeometry of a part of the call's triangles.
   bool DrawTriangles(SDL_Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
 
+  // A painted texture's pixels are made when first drawn. A file's pixels: decoded when first drawn, and then at the size they are drawn at
+  // when that is all they are used for (a background scaled to the screen keeps only its
+  // screen-sized copy); any other use decodes the file whole.
+  enum class Pixels { Pending, Reduced, Whole, Broken };
   struct Entry {
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // the picture's own size, whatever size `texture` has
+    Pixels pixels = Pixels::Whole;
     bool target = false;
     bool keep = false;  // owned by a cache; DestroyTexture leaves it
     int users = 0;      // file textures: LoadTexture calls not yet released
     std::string path;   // file textures: their key in byPath_
+    std::function<PixelImage()> paint;  // painted textures not drawn yet
     uint32_t version = 0;
   };
 

@@ -69,21 +69,25 @@ Asset<Sprite> RenderSprite(const Rect& area, const Mesh& mesh, const Color& clea
   const float k = TextureScale();
   const int w = std::max(1, static_cast<int>(std::ceil(area.width * k)));
   const int h = std::max(1, static_cast<int>(std::ceil(area.height * k)));
-  TextureHandle target = device->CreateRenderTarget(w, h);
-  if (!target) return {};
   Mesh pixels = mesh;
   TransformMesh(pixels, {-area.x * k, area.yMax() * k}, {k, 0}, {0, -k});
-  TextureHandle previous = device->renderTarget();
-  device->SetRenderTarget(target);
-  device->Clear(clear);
-  device->DrawMesh(TextureHandle{}, pixels);
-  // Kept as an ordinary texture: the software renderer reads past the end of a render
-  // target drawn as a picture in later frames (seen after a screenshot), never of these.
-  PixelImage image = device->ReadPixels();
-  device->SetRenderTarget(previous);
-  device->DestroyTexture(target);
-  if (image.width != w || image.height != h) return {};
-  TextureHandle texture = device->CreateTexture(w, h, image.rgba);
+  // Painted when first drawn: a template holds a picture of every stroke of every item
+  // it was built for, and most are never shown (an album builds all its items' templates
+  // for its cards, a level shows one item).
+  TextureHandle texture = device->CreateTextureOnFirstDraw(w, h, [device, w, h, pixels, clear]() -> PixelImage {
+    TextureHandle target = device->CreateRenderTarget(w, h);
+    if (!target) return {};
+    TextureHandle previous = device->renderTarget();
+    device->SetRenderTarget(target);
+    device->Clear(clear);
+    device->DrawMesh(TextureHandle{}, pixels);
+    // Kept as an ordinary texture: the software renderer reads past the end of a render
+    // target drawn as a picture in later frames (seen after a screenshot), never of these.
+    PixelImage image = device->ReadPixels();
+    device->SetRenderTarget(previous);
+    device->DestroyTexture(target);
+    return image;
+  });
   if (!texture) return {};
   // The texture goes with the last sprite using it, unless the device has been replaced.
   const unsigned generation = RenderContext::generation();
@@ -138,6 +142,17 @@ void AddDashes(Mesh& mesh, const std::vector<Vec2>& path, float dash, float gap,
   for (int i = 0; i < count; ++i, at += dash + gap) AddLine(mesh, glyph::SubPath(path, at, at + dash), width, color);
 }
 
+// The marker pictures are shared by every stroke that shows one, but only while some
+// stroke does: the cache holds them weakly, so their textures go with the last level
+// that used them instead of living as long as the process.
+template <class Key>
+Asset<Sprite> Shared(std::map<Key, std::weak_ptr<Sprite>>& cache, const Key& key, const char* label) {
+  for (auto it = cache.begin(); it != cache.end();) it = it->second.expired() ? cache.erase(it) : std::next(it);
+  auto it = cache.find(key);
+  if (it == cache.end()) return {};
+  return Asset<Sprite>(it->second.lock(), std::string("generated:") + label);
+}
+
 // The shared marker pictures, per on-screen size.
 Asset<Sprite> MarkerSprite(bool start, float diameter) {
   struct Key {
@@ -148,9 +163,9 @@ Asset<Sprite> MarkerSprite(bool start, float diameter) {
       return std::tie(start, size, generation) < std::tie(o.start, o.size, o.generation);
     }
   };
-  static std::map<Key, Asset<Sprite>> cache;
+  static std::map<Key, std::weak_ptr<Sprite>> cache;
   Key key{start, static_cast<int>(std::lround(diameter * TextureScale())), RenderContext::generation()};
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (Asset<Sprite> shared = Shared(cache, key, start ? "start" : "finish")) return shared;
   const float r = diameter * 0.5f;
   Mesh mesh;
   const std::vector<Vec2> centre{{0, 0}};
@@ -158,24 +173,24 @@ Asset<Sprite> MarkerSprite(bool start, float diameter) {
   AddLine(mesh, centre, diameter * 0.84f, start ? kStartDisc : kFinishDisc);
   if (!start) AddLine(mesh, centre, diameter * 0.34f, Color::White());
   Asset<Sprite> sprite = RenderSprite({-r, -r, diameter, diameter}, mesh, Color(1, 1, 1, 0), start ? "start" : "finish");
-  cache[key] = sprite;
+  cache[key] = sprite.shared();
   return sprite;
 }
 
 // The comet that shows a stroke's way: a green dot in a white ring, like the start
 // marker it leaves, only smaller.
 Asset<Sprite> CueDotSprite(float diameter) {
-  static std::map<std::pair<int, unsigned>, Asset<Sprite>> cache;
+  static std::map<std::pair<int, unsigned>, std::weak_ptr<Sprite>> cache;
   const std::pair<int, unsigned> key{static_cast<int>(std::lround(diameter * TextureScale())),
                                      RenderContext::generation()};
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (Asset<Sprite> shared = Shared(cache, key, "cue")) return shared;
   const float r = diameter * 0.5f;
   Mesh mesh;
   const std::vector<Vec2> centre{{0, 0}};
   AddLine(mesh, centre, diameter, Color::White());
   AddLine(mesh, centre, diameter * 0.66f, kStartDisc);
   Asset<Sprite> sprite = RenderSprite({-r, -r, diameter, diameter}, mesh, Color(1, 1, 1, 0), "cue");
-  cache[key] = sprite;
+  cache[key] = sprite.shared();
   return sprite;
 }
 

@@ -177,5 +177,132 @@ TEST_F(RenderDeviceTest, QuadsCopiedAndTrianglesInOneCallKeepTheirOrder) {
   EXPECT_EQ(img.At(20, 20), (Rgba8{0, 0, 255, 255}));
 }
 
+// A picture with detail in every texel and every channel (alpha too), so a scaled copy
+// sampled half a texel off, or with its channels swapped, shows.
+std::string WritePatternPng(const std::string& path, int w, int h) {
+  PixelImage img{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &img.rgba[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 37 + y * 11);
+      p[1] = static_cast<uint8_t>((x ^ y) * 29);
+      p[2] = static_cast<uint8_t>(255 - x * 7);
+      p[3] = static_cast<uint8_t>(128 + ((x + y) % 3) * 60);
+    }
+  EXPECT_TRUE(RenderDevice::SavePng(img, path));
+  return path;
+}
+
+TEST_F(RenderDeviceTest, APictureDrawnSmallerKeepsOnlyThatSizeAndLooksTheSame) {
+  const std::string a = WritePatternPng(TempPath("a.png"), 40, 30);
+  std::filesystem::copy_file(a, TempPath("b.png"));
+  // The reference: decoded whole (drawn at its size first), then drawn scaled.
+  TextureHandle whole = device->LoadTexture(a);
+  device->DrawMesh(whole, PixelQuad(0, 0, 40, 30));
+  EXPECT_EQ(device->StoredSizeOf(whole), (TextureSize{40, 30}));
+  auto drawScaled = [&](TextureHandle t) {
+    device->Clear(Color::Black());
+    device->DrawMesh(t, PixelQuad(5, 5, 29, 23));
+    return device->ReadPixels();
+  };
+  PixelImage expected = drawScaled(whole);
+
+  // Not decoded until drawn; then kept at the drawn size only, looking the same, also
+  // when only part of it is redrawn.
+  TextureHandle small = device->LoadTexture(TempPath("b.png"));
+  EXPECT_EQ(device->SizeOf(small), (TextureSize{40, 30}));
+  EXPECT_EQ(device->StoredSizeOf(small), (TextureSize{0, 0}));
+  EXPECT_EQ(drawScaled(small).rgba, expected.rgba);
+  EXPECT_EQ(device->StoredSizeOf(small), (TextureSize{24, 18}));
+  EXPECT_EQ(device->StretchCacheBytes(), 24u * 18 * 4) << "the reference's stretch only";
+  device->Clear(Color::Black());
+  device->DrawMesh(small, PixelQuad(5, 5, 29, 23), PixelRect{10, 8, 7, 9});
+  device->DrawMesh(whole, PixelQuad(5, 5, 29, 23), PixelRect{0, 0, 64, 8});
+  PixelImage parts = device->ReadPixels();
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x)
+      if ((x >= 10 && x < 17 && y >= 8 && y < 17) || y < 8) {
+        ASSERT_EQ(parts.At(x, y), expected.At(x, y)) << x << "," << y;
+      }
+
+  // Asked for more than that (a larger size, a part of it): decoded whole again.
+  device->Clear(Color::Black());
+  device->DrawMesh(small, PixelQuad(0, 0, 40, 30));
+  EXPECT_EQ(device->StoredSizeOf(small), (TextureSize{40, 30}));
+  EXPECT_EQ(drawScaled(small).rgba, expected.rgba);
+}
+
+TEST_F(RenderDeviceTest, APngBrokenPastItsHeaderDrawsThePlaceholderWithOneLogLine) {
+  const std::string good = WritePatternPng(TempPath("good.png"), 40, 30);
+  std::string bytes(48, '\0');
+  FILE* in = fopen(good.c_str(), "rb");
+  ASSERT_TRUE(in);
+  ASSERT_EQ(fread(bytes.data(), 1, bytes.size(), in), bytes.size());
+  fclose(in);
+  std::string cut = TempPath("cut.png");
+  FILE* out = fopen(cut.c_str(), "wb");
+  fwrite(bytes.data(), 1, bytes.size(), out);
+  fclose(out);
+
+  LogCapture log;
+  TextureHandle t = device->LoadTexture(cut);
+  EXPECT_EQ(device->SizeOf(t), (TextureSize{40, 30}));  // the header is all that was read
+  for (int i = 0; i < 2; ++i) {
+    device->DrawMesh(t, PixelQuad(0, 0, 20, 15));
+    device->DrawMesh(t, PixelQuad(0, 0, 64, 48));
+  }
+  EXPECT_EQ(device->ReadPixels().At(30, 20), (Rgba8{255, 0, 255, 255}));
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(Mentions(log, LogLevel::Error, "cut.png"));
+}
+
+TEST_F(RenderDeviceTest, APaintedTextureIsPaintedOnceWhenFirstDrawn) {
+  int painted = 0;
+  auto paintRed = [&painted](int w, int h) {
+    return [&painted, w, h] {
+      ++painted;
+      PixelImage img{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 255)};
+      for (size_t i = 1; i < img.rgba.size(); i += 4) img.rgba[i] = img.rgba[i + 1] = 0;
+      return img;
+    };
+  };
+  TextureHandle t = device->CreateTextureOnFirstDraw(8, 8, paintRed(8, 8));
+  EXPECT_EQ(device->SizeOf(t), (TextureSize{8, 8}));
+  EXPECT_EQ(painted, 0);
+  device->DrawMesh(t, PixelQuad(0, 0, 8, 8));
+  device->DrawMesh(t, PixelQuad(8, 0, 24, 16));
+  EXPECT_EQ(painted, 1);
+  EXPECT_EQ(device->ReadPixels().At(12, 4), (Rgba8{255, 0, 0, 255}));
+
+  // Pixels of another size than promised: the placeholder, with one log line.
+  LogCapture log;
+  TextureHandle wrong = device->CreateTextureOnFirstDraw(8, 8, paintRed(4, 4));
+  device->DrawMesh(wrong, PixelQuad(30, 0, 38, 8));
+  device->DrawMesh(wrong, PixelQuad(30, 0, 38, 8));
+  EXPECT_EQ(device->ReadPixels().At(33, 4), (Rgba8{255, 0, 255, 255}));
+  EXPECT_EQ(log.Lines().size(), 1u);
+  device->DestroyTexture(wrong);
+  EXPECT_FALSE(device->IsValid(wrong));
+}
+
+TEST_F(RenderDeviceTest, AScaledCopyOfAGrowingPictureReplacesItsOlderSizes) {
+  const std::string path = WritePatternPng(TempPath("logo.png"), 40, 30);
+  TextureHandle t = device->LoadTexture(path);
+  device->DrawMesh(t, PixelQuad(0, 0, 40, 30));
+  size_t largest = 0;
+  for (int w = 20; w < 60; ++w) {  // a tween: another size every frame
+    int h = w * 3 / 4;
+    device->Clear(Color::Black());
+    device->DrawMesh(t, PixelQuad(0, 0, static_cast<float>(w), static_cast<float>(h)));
+    if (w != 40) largest = std::max(largest, static_cast<size_t>(w) * h * 4);
+    device->Present();
+    EXPECT_LE(device->StretchCacheBytes(), largest) << "at width " << w;
+  }
+  // Two sizes drawn in the same frame are both kept (the last frame's is not).
+  device->DrawMesh(t, PixelQuad(0, 0, 20, 15));
+  device->DrawMesh(t, PixelQuad(0, 0, 24, 18));
+  EXPECT_EQ(device->StretchCacheBytes(), (20u * 15 + 24 * 18) * 4);
+}
+
 }  // namespace
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/core/time.h"
 #include "engine/platform/engine.h"
 #include "engine/render/graphic.h"
+#include "engine/render/render_context.h"
+#include "engine/render/render_device.h"
 #include "engine/render/renderers.h"
 #include "engine/scene/loader.h"
 #include "engine/scene/scene.h"
@@ -16,6 +18,7 @@
 #include "game/game.h"
 #include "game/tracing/catalogues.h"
 #include "game/tracing/curve.h"
+#include "game/tracing/glyph_templates.h"
 #include "game/tracing/line.h"
 #include "game/tracing/shape.h"
 #include "game/tracing/tracing_path.h"
@@ -106,6 +109,32 @@ TEST_F(Components, CatalogueDropsEntriesWithoutATemplateAndNumbersTheRest) {
   // An empty store: only the first entry is open.
   EXPECT_FALSE(m->shapes[0].isLocked);
   EXPECT_TRUE(m->shapes[1].isLocked);
+}
+
+TEST_F(Components, AGlyphTemplatesPicturesArePaintedWhenShownAndGoWithIt) {
+  const glyph::GlyphData* data = FindGlyph("Uppercase", "A");
+  ASSERT_NE(data, nullptr);
+  RenderDevice* device = RenderContext::device();
+  SceneObject* root = BuildGlyphTemplate("A-pictures", *data);
+  ASSERT_NE(root, nullptr);
+  std::vector<TextureHandle> textures;
+  for (Image* image : root->GetComponentsInChildren<Image>(true))
+    if (image->sprite) textures.push_back(image->sprite->texture);
+  ASSERT_GE(textures.size(), 5u) << "the printed item, fills, markers and cue dots";
+  for (TextureHandle t : textures) {
+    EXPECT_TRUE(device->IsValid(t));
+    EXPECT_EQ(device->StoredSizeOf(t), (TextureSize{0, 0})) << "painted before anything showed it";
+  }
+  // Shown once: painted at the size it was made for.
+  TextureSize size = device->SizeOf(textures[0]);
+  Mesh quad;
+  AppendQuad(quad, {0, 0, static_cast<float>(size.width), static_cast<float>(size.height)}, UvRect{{0, 0}, {1, 1}},
+             Color::White());
+  device->DrawMesh(textures[0], quad);
+  EXPECT_EQ(device->StoredSizeOf(textures[0]), size);
+  // The shared markers too go with the last template showing them.
+  SceneObject::DestroyImmediate(root);
+  for (TextureHandle t : textures) EXPECT_FALSE(device->IsValid(t));
 }
 
 TEST_F(Components, CollectedStarsAndStarsRate) {
