@@ -30,6 +30,11 @@ namespace {
 
 // Seconds an idle loop sleeps at most: below the clock's longest accepted frame (Time).
 constexpr double kLongestIdleWait = 0.25;
+// After a frame that drew nothing, the next one comes no sooner than this (input still
+// wakes it at once). Timed calls catch up on every interval they missed, so a clock that
+// ticks a hundred times a second stays exact, and a still level does not run sixty empty
+// frames a second for it; something that starts to move is at most this late once.
+constexpr double kShortestIdleWait = 0.05;
 
 struct Hook {
   int id;
@@ -315,7 +320,9 @@ int Engine::Run() {
       // Update. Input ends the wait: a finger that moves mid-wait is drawn at once, not a
       // frame later, and frames follow the input, never faster.
       double wait = interval;
-      if (!animating) wait = std::clamp(Scheduler::Main().RealSecondsUntilDue(), interval, kLongestIdleWait);
+      if (!animating)
+        wait = std::clamp(Scheduler::Main().RealSecondsUntilDue(), std::max(interval, kShortestIdleWait),
+                          kLongestIdleWait);
       auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
       auto left = std::chrono::duration<double, std::milli>(next - Clock::now()).count();
       if (left > 1) {

@@ -57,8 +57,8 @@ float Progress::FillLengthInPixels() const {
 void Progress::ShowFill(float fill, const Color& bar) {
   Image* image = progressImage.Get();
   if (!image) return;
-  // The clock ticks a hundred times a second, but the bar's edge only visibly moves once it
-  // has crossed a whole pixel: between those, leave the image alone so a level at rest
+  // The clock ticks a hundred times a second, but the bar's edge is only moved once it has
+  // gone kFillStepPixels on screen: between those, leave the image alone so a level at rest
   // redraws a few times a second rather than every frame. A change of colour, a full or an
   // empty bar show at once.
   float shown = image->fillAmount();

@@ -21,7 +21,8 @@ class Progress : public engine::Component {
   static constexpr float kDropForceX = 150, kDropForceY = 60, kDropTorque = 360;
   static constexpr float kDropLifetime = 3;
   // How far (in screen pixels) the bar's edge must have moved before it is redrawn.
-  static constexpr float kFillStepPixels = 1;
+  // Two: the drain still looks smooth, at half the redraws of a level at rest.
+  static constexpr float kFillStepPixels = 2;
 
   engine::Asset<engine::Sprite> starOff, starOn;
   bool dropedStar[3] = {false, false, false};

@@ -85,7 +85,7 @@ TEST_F(LevelClock, StarsFallAtThePeriodAndTwiceThePeriod) {
 // The bar drains smoothly but is redrawn only when its edge has moved a whole pixel (or
 // its colour changes): a level left alone does not redraw every frame for a bar that
 // looks the same.
-TEST_F(LevelClock, TheBarIsRedrawnWhenItsEdgeMovesAWholePixel) {
+TEST_F(LevelClock, TheBarIsRedrawnWhenItsEdgeMovesAFewPixels) {
   timer->Reset();
   Engine::Frame(1 / 60.0f);
   Image* fill = bar->progressImage.Get();
@@ -99,12 +99,13 @@ TEST_F(LevelClock, TheBarIsRedrawnWhenItsEdgeMovesAWholePixel) {
   RunAt(60, seconds, [&] {
     ++frames;
     const float exact = 1 - timer->timeCounter / (3 * kPeriod);
-    ASSERT_LT(std::abs(fill->fillAmount() - exact) * pixels, 1.0f) << "after " << timer->ticks << " ticks";
+    ASSERT_LT(std::abs(fill->fillAmount() - exact) * pixels, Progress::kFillStepPixels)
+        << "after " << timer->ticks << " ticks";
   });
-  // The edge crosses a pixel every few frames; the seconds shown change once a second.
-  const float pixelSteps = pixels * seconds / (3 * kPeriod);
+  // The edge crosses a step every few frames; the seconds shown change once a second.
+  const float pixelSteps = pixels * seconds / (3 * kPeriod) / Progress::kFillStepPixels;
   EXPECT_LE(Engine::drawnFrames() - drawnBefore, static_cast<long>(pixelSteps + seconds + 2))
-      << "redrawn at most once per pixel and per second, out of " << frames << " frames";
+      << "redrawn at most once per step and per second, out of " << frames << " frames";
 }
 
 TEST_F(LevelClock, TimePausedOrStoppedIsNotCounted) {
