@@ -56,6 +56,15 @@ RenderDevice* RenderContext::device() { return C().device; }
 TextRenderer* RenderContext::text() { return C().text.get(); }
 unsigned RenderContext::generation() { return C().generation; }
 
+std::shared_ptr<Sprite> MakeOwningSprite(TextureHandle texture, int width, int height) {
+  const unsigned generation = RenderContext::generation();
+  return std::shared_ptr<Sprite>(new Sprite(Sprite::Whole(texture, width, height)), [generation](Sprite* s) {
+    if (RenderDevice* d = RenderContext::device(); d && RenderContext::generation() == generation)
+      d->DestroyTexture(s->texture);
+    delete s;
+  });
+}
+
 std::shared_ptr<Sprite> LoadSpriteAsset(const std::string& authored) {
   std::string path = authored, settings;
   if (size_t hash = authored.find('#'); hash != std::string::npos) {

@@ -33,6 +33,10 @@ class RenderContext {
   static unsigned generation();
 };
 
+// A sprite over the whole of a texture made by code (painted, rendered into): the texture
+// is destroyed with the last user of the sprite, unless the device has been replaced since.
+std::shared_ptr<Sprite> MakeOwningSprite(TextureHandle texture, int width, int height);
+
 // Parses "path#key=value&key=value" and loads the sprite through the attached device; null
 // (logged) on failure. Registered as AssetLoader<Sprite>::load by RegisterRenderComponents.
 std::shared_ptr<Sprite> LoadSpriteAsset(const std::string& authored);

@@ -57,13 +57,7 @@ Asset<Sprite> SnapshotRect(const SceneObject* root, const std::string& label, fl
   Unpremultiply(image.rgba);
   TextureHandle texture = device->CreateTexture(w, h, image.rgba);
   if (!texture) return {};
-  const unsigned generation = RenderContext::generation();
-  auto sprite = std::shared_ptr<Sprite>(new Sprite(Sprite::Whole(texture, w, h)), [generation](Sprite* s) {
-    if (RenderDevice* d = RenderContext::device(); d && RenderContext::generation() == generation)
-      d->DestroyTexture(s->texture);
-    delete s;
-  });
-  return Asset<Sprite>(sprite, "snapshot:" + label);
+  return Asset<Sprite>(MakeOwningSprite(texture, w, h), "snapshot:" + label);
 }
 
 }  // namespace scrivlet

@@ -89,14 +89,7 @@ Asset<Sprite> RenderSprite(const Rect& area, const Mesh& mesh, const Color& clea
     return image;
   });
   if (!texture) return {};
-  // The texture goes with the last sprite using it, unless the device has been replaced.
-  const unsigned generation = RenderContext::generation();
-  auto sprite = std::shared_ptr<Sprite>(new Sprite(Sprite::Whole(texture, w, h)), [generation](Sprite* s) {
-    if (RenderDevice* d = RenderContext::device(); d && RenderContext::generation() == generation)
-      d->DestroyTexture(s->texture);
-    delete s;
-  });
-  return Asset<Sprite>(sprite, "generated:" + label);
+  return Asset<Sprite>(MakeOwningSprite(texture, w, h), "generated:" + label);
 }
 
 // Drops the points a polyline doesn't need (within `tolerance` of the simplified line):
