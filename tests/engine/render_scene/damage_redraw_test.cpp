@@ -4,7 +4,6 @@
 // whole and compared pixel for pixel.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "engine/render/renderers.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/scene.h"
+#include "tests/engine/render_scene/canvas_screen.h"
 
 using namespace engine;
 
@@ -24,46 +24,10 @@ namespace {
 
 constexpr int kW = 320, kH = 240;
 
-class DamageRedraw : public ::testing::Test {
+class DamageRedraw : public rendertest::CanvasScreen {
  protected:
-  void SetUp() override {
-    data = std::filesystem::temp_directory_path() / ("scrivlet-damage-" + std::to_string(::getpid()));
-    EngineOptions o;
-    o.headless = true;
-    o.width = kW;
-    o.height = kH;
-    o.dataDir = data.string();
-    o.audio = false;
-    ASSERT_TRUE(Engine::Init(o));
-    SceneObject* cam = SceneObject::Create("Camera");
-    cam->tag = "MainCamera";
-    cam->transform()->SetPosition({0, 0, -10});
-    Camera* camera = cam->AddComponent<Camera>();
-    camera->orthographicSize = kH / 200.0f;
-    camera->backgroundColor = Color(0.2f, 0.3f, 0.4f, 1);
-    SceneObject* c = SceneObject::Create("Canvas", nullptr, true);
-    canvas = c->AddComponent<Canvas>();
-    canvas->referenceResolution = {static_cast<float>(kW), static_cast<float>(kH)};
-  }
-  void TearDown() override {
-    Engine::Shutdown();
-    std::filesystem::remove_all(data);
-  }
-  SceneObject* Rect(const char* name, float x, float y, float w, float h, SceneObject* parent = nullptr) {
-    SceneObject* o = SceneObject::Create(name, parent ? parent : canvas->gameObject(), true);
-    o->rectTransform()->SetAnchoredPosition({x, y});
-    o->rectTransform()->SetSizeDelta({w, h});
-    return o;
-  }
-  Image* Quad(const char* name, float x, float y, float w, float h, const Color& c, SceneObject* parent = nullptr) {
-    Image* img = Rect(name, x, y, w, h, parent)->AddComponent<Image>();
-    img->color = c;
-    return img;
-  }
-  PixelImage Frame() {
-    Engine::Frame(1.0f / 60);
-    return Engine::device()->ReadPixels();
-  }
+  void SetUp() override { Open(kW, kH, Color(0.2f, 0.3f, 0.4f, 1)); }
+
   // Pixels that differ between two frames.
   static int Differences(const PixelImage& a, const PixelImage& b) {
     if (a.width != b.width || a.height != b.height) return -1;
@@ -72,9 +36,6 @@ class DamageRedraw : public ::testing::Test {
       for (int x = 0; x < a.width; ++x) n += !(a.At(x, y) == b.At(x, y));
     return n;
   }
-
-  std::filesystem::path data;
-  Canvas* canvas = nullptr;
 };
 
 struct Change {

@@ -16,7 +16,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/loader.h"
 #include "engine/scene/scene.h"
-#include "tests/support/headless.h"
+#include "tests/engine/render_scene/canvas_screen.h"
 
 using namespace engine;
 
@@ -29,48 +29,14 @@ bool Is(Rgba8 p, const Color& c) {
   return near(p.r, c.r) && near(p.g, c.g) && near(p.b, c.b);
 }
 
-// A screen of w x h pixels, a camera with 100 pixels per unit centred on the origin and a
-// canvas whose reference resolution is the screen, so one canvas unit is one pixel and the
-// canvas origin is the screen's centre.
-class SceneRender : public testsupport::HeadlessTest {
+class SceneRender : public rendertest::CanvasScreen {
  protected:
-  void Open(int w, int h) {
-    ASSERT_TRUE(headless.Start(w, h, /*audio=*/false));
-    SceneObject* cam = SceneObject::Create("Camera");
-    cam->tag = "MainCamera";
-    cam->transform()->SetPosition({0, 0, -10});
-    camera = cam->AddComponent<Camera>();
-    camera->orthographicSize = static_cast<float>(h) / 200.0f;
-    camera->backgroundColor = Color::Black();
-    SceneObject* c = SceneObject::Create("Canvas", nullptr, true);
-    canvas = c->AddComponent<Canvas>();
-    canvas->referenceResolution = {static_cast<float>(w), static_cast<float>(h)};
-  }
   void SetUp() override { Open(400, 400); }
 
-  // A rect child of `parent` (the canvas by default) centred at (x, y) canvas units.
-  SceneObject* Rect(const char* name, float x, float y, float w, float h, SceneObject* parent = nullptr) {
-    SceneObject* o = SceneObject::Create(name, parent ? parent : canvas->gameObject(), true);
-    o->rectTransform()->SetAnchoredPosition({x, y});
-    o->rectTransform()->SetSizeDelta({w, h});
-    return o;
-  }
-  Image* Quad(const char* name, float x, float y, float w, float h, const Color& c, SceneObject* parent = nullptr) {
-    Image* img = Rect(name, x, y, w, h, parent)->AddComponent<Image>();
-    img->color = c;
-    return img;
-  }
-  PixelImage Frame() {
-    Engine::Frame(1.0f / 60);
-    return Engine::device()->ReadPixels();
-  }
   // Canvas point (x, y up from the centre) → pixel of the 400 x 400 screen.
   static Rgba8 At(const PixelImage& img, float x, float y) {
     return img.At(static_cast<int>(200 + x), static_cast<int>(200 - y));
   }
-
-  Camera* camera = nullptr;
-  Canvas* canvas = nullptr;
 };
 
 // ------------------------------------------------------------------ filled images
