@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -19,6 +18,7 @@
 #include "game/tracing/catalogues.h"
 #include "game/tracing/glyph/glyph_data.h"
 #include "game/core/shapes_manager.h"
+#include "tests/support/headless.h"
 
 namespace {
 
@@ -33,28 +33,14 @@ std::string Problems(const LogCapture& log) {
   return out;
 }
 
-class AuthoredFiles : public ::testing::Test {
+class AuthoredFiles : public testsupport::HeadlessTest {
  protected:
   void SetUp() override {
-    data = fs::temp_directory_path() / ("scrivlet-authored-" + std::to_string(::getpid()));
-    EngineOptions o;
-    o.headless = true;
-    o.width = 320;
-    o.height = 180;
-    o.audio = false;
-    o.dataDir = data.string();
-    ASSERT_TRUE(Engine::Init(o));
+    ASSERT_TRUE(headless.Start(320, 180, /*audio=*/false));
     RegisterGameComponents();
     SceneManager::RegisterScene("Empty", [](Scene&) {});
     SceneManager::LoadScene("Empty");
   }
-  void TearDown() override {
-    Engine::Shutdown();
-    ClearTemplateCache();
-    ShapesManager::shapesManagerReference.clear();
-    fs::remove_all(data);
-  }
-  fs::path data;
 };
 
 TEST_F(AuthoredFiles, EveryRealFileLoadsWithoutAWarning) {

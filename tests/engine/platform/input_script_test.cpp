@@ -12,6 +12,7 @@
 #include "engine/platform/input_script.h"
 #include "engine/scene/loader.h"
 #include "engine/scene/scene.h"
+#include "tests/support/headless.h"
 
 using namespace engine;
 
@@ -100,25 +101,19 @@ TEST(InputScript, AScriptWithoutAListOfEventsIsRefused) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged)) << (log.Lines().empty() ? "" : log.Lines()[0].text);
   }
 
-  auto dir = std::filesystem::temp_directory_path() / ("scrivlet-script-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  testsupport::TempDir tmp("script");
+  const std::filesystem::path dir = tmp.path();
   std::ofstream(dir / "broken.json") << R"({"events": [)";
   InputScript script;
   LogCapture log;
   EXPECT_FALSE(script.LoadFile((dir / "missing.json").string()));
   EXPECT_FALSE(script.LoadFile((dir / "broken.json").string()));
   EXPECT_EQ(log.Lines().size(), 2u);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(InputScript, GoodEventsPlayBesideBadOnesAndAMissingObjectIsOnlyAWarning) {
-  auto data = std::filesystem::temp_directory_path() / ("scrivlet-script-run-" + std::to_string(::getpid()));
-  EngineOptions o;
-  o.headless = true;
-  o.width = 400;
-  o.height = 200;
-  o.dataDir = data.string();
-  ASSERT_TRUE(Engine::Init(o));
+  testsupport::HeadlessEngine engine("script-run");
+  ASSERT_TRUE(engine.Start(400, 200));
   SceneManager::RegisterScene("Stage", [](Scene& s) {
     LoadSceneJson(s, Json::parse(R"({"objects": [
       {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera", "orthographicSize": 1}]}]})"),
@@ -137,8 +132,6 @@ TEST(InputScript, GoodEventsPlayBesideBadOnesAndAMissingObjectIsOnlyAWarning) {
   // From the top-left in the script, y up in the engine.
   EXPECT_EQ(Input::GetTouch(0).position, Vec2(10, static_cast<float>(Screen::height) - 20));
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "s.json: events[2]: can't place the drag's first point now"));
-  Engine::Shutdown();
-  std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -97,33 +97,13 @@ class ScreenLayout : public EngineTest {
   void SetUp() override {}
   void TearDown() override {}
 
+  // A fresh process at that shape (the shared fixture resets every process-wide state).
   void Start(const Shape& s) {
-    static int run = 0;
-    data = std::filesystem::temp_directory_path() /
-           ("scrivlet-layout-" + std::to_string(::getpid()) + "-" + std::to_string(run++));
-    EngineOptions o;
-    o.headless = true;
-    o.width = s.width;
-    o.height = s.height;
-    o.audio = false;
-    o.dataDir = data.string();
-    ASSERT_TRUE(Engine::Init(o));
+    ASSERT_TRUE(headless.Start(s.width, s.height, /*audio=*/false));
     RegisterGameComponents();
-    GameModeManager::currentGameMode = GameMode::TRACING;
-    GameModeManager::tracingInfiniteMode = false;
-    ShapesManager::shapesManagerReference.clear();
-    ShapesManager::Shape::selectedShapeID = 0;
-    CanvasChanger::started = false;
-    FullScreenGameMode::fullScreenEnabled = false;
     shape = s;
   }
-  void Stop() {
-    Engine::Shutdown();
-    ClearTemplateCache();
-    Time::timeScale = 1;
-    Input::multiTouchEnabled = true;
-    std::filesystem::remove_all(data);
-  }
+  void Stop() { headless.Stop(); }
   void Open(const std::string& scene) {
     ASSERT_TRUE(SceneManager::LoadScene(scene));
     Run(1.0f);
@@ -160,7 +140,6 @@ class ScreenLayout : public EngineTest {
   }
 
   Shape shape{};
-  std::filesystem::path data;
 };
 
 const Shape kShapes[] = {
