@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/platform/engine.h"
