@@ -42,6 +42,15 @@ bool Overlap(const ScreenRect& a, const ScreenRect& b) {
 class AlbumScreen : public EngineTest {
  protected:
   void SetUp() override {}
+  // The capitals' catalogue as the game makes it, and its album opened on it.
+  static void OpenCapitalsAlbum() {
+    RegisterCatalogueTemplates();
+    ASSERT_NE(InstantiateAs(Templates::Get("Uppercase"), "Uppercase", Vec3(0), Quat(1, 0, 0, 0)), nullptr);
+    Frames(1);
+    ShapesManager::shapesManagerReference = "Uppercase";
+    SceneManager::LoadScene("Album");
+    Run(1);
+  }
 };
 
 TEST_F(AlbumScreen, EverythingIsOnScreenAndClearOfEachOther) {
@@ -60,12 +69,7 @@ TEST_F(AlbumScreen, EverythingIsOnScreenAndClearOfEachOther) {
     for (int k = 0; k < 3; ++k) DataManager::SaveShapePathColor(0, -1, k + 1, k + 2, colours[k], "Uppercase");
     DataManager::SaveShapePathColor(1, -1, 1, 2, {0.6f, 0.3f, 0.9f, 1}, "Uppercase");
     DataManager::SaveTracingModeValue(0);
-    RegisterCatalogueTemplates();
-    ASSERT_NE(InstantiateAs(Templates::Get("Uppercase"), "Uppercase", Vec3(0), Quat(1, 0, 0, 0)), nullptr);
-    Frames(1);
-    ShapesManager::shapesManagerReference = "Uppercase";
-    SceneManager::LoadScene("Album");
-    Run(1);
+    ASSERT_NO_FATAL_FAILURE(OpenCapitalsAlbum());
 
     LoadAlbumContent* album = LoadAlbumContent::instance;
     ASSERT_NE(album, nullptr);
@@ -120,12 +124,7 @@ namespace {
 TEST_F(AlbumScreen, TheStyleButtonShowsTheStyleInUse) {
   StartEngine(960, 540);
   DataManager::SaveTracingModeValue(1);  // line
-  RegisterCatalogueTemplates();
-  ASSERT_NE(InstantiateAs(Templates::Get("Uppercase"), "Uppercase", Vec3(0), Quat(1, 0, 0, 0)), nullptr);
-  Frames(1);
-  ShapesManager::shapesManagerReference = "Uppercase";
-  SceneManager::LoadScene("Album");
-  Run(1);
+  ASSERT_NO_FATAL_FAILURE(OpenCapitalsAlbum());
   SceneObject* button = SceneManager::Find("TracingMode");
   ASSERT_NE(button, nullptr);
   auto fillShown = [&] { return AsTintable(button->Find("FillBadge")->GetComponent<Image>())->tint().a > 0.5f; };
